@@ -1,0 +1,263 @@
+#include "app/netsmith.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QTextEdit>
+
+#include "settings/settingsstore.h"
+
+Netsmith::Netsmith(QWidget *parent)
+    : QMainWindow(parent)
+{
+    form.setupUi(this);
+
+    form.actionPencil->setCheckable(true);
+    form.actionNew_Node->setCheckable(true);
+    form.actionNew_Link->setCheckable(true);
+    form.actionNew_Connection->setCheckable(true);
+
+    form.dockOutput->hide();
+    connect(form.outputEdit, &QTextEdit::customContextMenuRequested, this,
+            &Netsmith::outputContextMenuRequested);
+    form.menu_View->addAction(form.dockOutput->toggleViewAction());
+
+    templateGroup = new QActionGroup(this);
+    modeGroup = new QActionGroup(this);
+    modeGroup->setExclusive(true);
+    modeGroup->addAction(form.actionNew_Node);
+    modeGroup->addAction(form.actionNew_Link);
+    modeGroup->addAction(form.actionNew_Connection);
+    modeGroup->addAction(form.actionPencil);
+
+    form.actionCopy->setVisible(false);
+    form.action_Paste->setVisible(false);
+    form.actionCu_t->setVisible(false);
+
+    templateSeparator = new QAction(this);
+    templateSeparator->setSeparator(true);
+
+    form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
+    updateTemplates();
+
+    auto *networkScene = new QGraphicsScene(form.graphicsView);
+    form.graphicsView->setScene(networkScene);
+    networkScene->setSceneRect(0, 0, 1000, 1000);
+    form.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    networkScene->installEventFilter(this);
+
+    connectActions();
+    connect(this, &Netsmith::dirty, this, &Netsmith::dirtyChanged);
+
+    form.actionDisplay_Graphics->setEnabled(false);
+
+    form.actionCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(form.actionCancel);
+    form.actionFile_Open->setShortcut(QKeySequence::Open);
+    form.actionFile_Save->setShortcut(QKeySequence::Save);
+    form.actionEditUndo->setShortcut(QKeySequence::Undo);
+    form.actionEditRedo->setShortcut(QKeySequence::Redo);
+    form.actionCopy->setShortcut(QKeySequence::Copy);
+    form.action_Paste->setShortcut(QKeySequence::Paste);
+    form.actionCu_t->setShortcut(QKeySequence::Cut);
+    form.actionSelect_All->setShortcut(QKeySequence::SelectAll);
+    form.actionDelete_Components->setShortcut(QKeySequence::Delete);
+    form.action_New->setShortcut(QKeySequence::New);
+
+    form.actionPencil->trigger();
+
+    fileNew();
+    const QString last = lastOpenedDocument();
+    if (!last.isEmpty())
+        fileOpen(last);
+
+    updateTitle();
+    form.actionFile_Save->setEnabled(false);
+}
+
+Netsmith::~Netsmith()
+{
+    clearSimulation();
+    clearNetwork();
+}
+
+void Netsmith::connectActions()
+{
+    connect(form.actionE_xit, &QAction::triggered, this, &Netsmith::close);
+    connect(form.actionNew_Node, &QAction::triggered, this, &Netsmith::addGridNode);
+    connect(form.actionNew_Link, &QAction::triggered, this, &Netsmith::addLink);
+    connect(form.actionNew_Connection, &QAction::triggered, this, &Netsmith::addConnection);
+    connect(form.actionRun, &QAction::triggered, this, qOverload<>(&Netsmith::run));
+    connect(form.actionStop, &QAction::triggered, this, &Netsmith::stopSimulation);
+    connect(form.actionDelete_Components, &QAction::triggered, this, &Netsmith::deleteComponents);
+    connect(form.actionEdit_Component, &QAction::triggered, this, &Netsmith::editComponent);
+    connect(form.actionEditUndo, &QAction::triggered, this, &Netsmith::editUndo);
+    connect(form.actionEditRedo, &QAction::triggered, this, &Netsmith::editRedo);
+    connect(form.actionFile_Open, &QAction::triggered, this, [this] { fileOpen(); });
+    connect(form.actionFile_Save, &QAction::triggered, this, [this] { fileSave(); });
+    connect(form.actionPencil, &QAction::triggered, this, &Netsmith::setPointer);
+    connect(form.action_Properties, &QAction::triggered, this, &Netsmith::componentProperties);
+    connect(form.actionAdd_Point, &QAction::triggered, this, &Netsmith::addConnectionPoint);
+    connect(form.actionRemove_Point, &QAction::triggered, this, &Netsmith::removeConnectionPoint);
+    connect(form.actionCancel, &QAction::triggered, this, &Netsmith::cancel);
+    connect(form.actionSelect_All, &QAction::triggered, this, &Netsmith::editSelectAll);
+    connect(form.actionRunAgain, &QAction::triggered, this, &Netsmith::runAgain);
+    connect(form.actionAddTemplate, &QAction::triggered, this, &Netsmith::addTemplate);
+    connect(form.actionRemoveTemplate, &QAction::triggered, this, &Netsmith::removeTemplate);
+    connect(form.actionSave_As, &QAction::triggered, this, &Netsmith::fileSaveAs);
+    connect(form.action_NetworkProperties, &QAction::triggered, this, &Netsmith::networkProperties);
+    connect(form.action_Preferences, &QAction::triggered, this, &Netsmith::preferences);
+    connect(form.actionClear, &QAction::triggered, this, &Netsmith::clearSimulation);
+    connect(form.actionClearOutput, &QAction::triggered, form.outputEdit, &QTextEdit::clear);
+    connect(form.actionPause, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
+    connect(form.action_New, &QAction::triggered, this, &Netsmith::fileNew);
+    connect(form.actionDisplay_Graphics, &QAction::triggered, this, &Netsmith::displayGraphics);
+}
+
+QGraphicsScene *Netsmith::scene() const
+{
+    return form.graphicsView->scene();
+}
+
+// ---- Title and modified state ------------------------------------------------------------
+
+void Netsmith::setDirty(bool value)
+{
+    if (value == dirtyFlag)
+        return;
+    dirtyFlag = value;
+    Q_EMIT dirty(value);
+}
+
+void Netsmith::dirtyChanged(bool value)
+{
+    updateTitle();
+    form.actionFile_Save->setEnabled(value);
+}
+
+void Netsmith::updateTitle()
+{
+    setWindowTitle(netName + (dirtyFlag ? QStringLiteral(" * - ") : QStringLiteral(" - "))
+                   + QStringLiteral("Tarvello"));
+}
+
+void Netsmith::setNetworkName(const QString &name)
+{
+    netName = name;
+    updateTitle();
+}
+
+void Netsmith::closeEvent(QCloseEvent *event)
+{
+    if (promptToSave())
+        event->ignore();
+    else
+        event->accept();
+}
+
+// ---- Document commands -------------------------------------------------------------------
+
+bool Netsmith::promptToSave()
+{
+    return false;
+}
+
+bool Netsmith::writeDocument()
+{
+    return false;
+}
+
+void Netsmith::fileNew()
+{
+    if (promptToSave())
+        return;
+    clearNetwork();
+    docPath.clear();
+    setNetworkName(tr("New Network"));
+    setDirty(false);
+    scene()->update();
+}
+
+void Netsmith::fileOpen(const QString &) {}
+bool Netsmith::fileSave(bool) { return false; }
+bool Netsmith::fileSaveAs() { return false; }
+
+// ---- Network editing ---------------------------------------------------------------------
+
+void Netsmith::clearNetwork()
+{
+    const auto items = scene()->items();
+    for (QGraphicsItem *item : items) {
+        if (!item->parentItem() && item->type() > QGraphicsItem::UserType)
+            delete item;
+    }
+}
+
+bool Netsmith::eventFilter(QObject *watched, QEvent *event)
+{
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Netsmith::setPointer() {}
+void Netsmith::addGridNode() {}
+void Netsmith::addLink() {}
+void Netsmith::addConnection() {}
+void Netsmith::removeConnectionPoint() {}
+void Netsmith::editComponent() {}
+void Netsmith::deleteComponents() {}
+void Netsmith::editUndo() {}
+void Netsmith::editRedo() {}
+void Netsmith::editSelectAll() {}
+void Netsmith::addConnectionPoint() {}
+void Netsmith::cancel() {}
+
+// ---- Property dialogs --------------------------------------------------------------------
+
+void Netsmith::componentProperties() {}
+void Netsmith::networkProperties() {}
+void Netsmith::preferences() {}
+
+// ---- Templates ---------------------------------------------------------------------------
+
+void Netsmith::addTemplate() {}
+void Netsmith::removeTemplate() {}
+void Netsmith::postUpdateTemplates() {}
+void Netsmith::updateTemplates() {}
+void Netsmith::templateProperties() {}
+
+void Netsmith::customEvent(QEvent *event)
+{
+    QMainWindow::customEvent(event);
+}
+
+// ---- Simulation runs and their display ---------------------------------------------------
+
+void Netsmith::run() {}
+void Netsmith::run(const QString &, const QString &, const QString &) {}
+void Netsmith::runAgain() {}
+void Netsmith::clearSimulation() {}
+void Netsmith::stopSimulation() {}
+void Netsmith::changePauseSimulationState() {}
+void Netsmith::simulationFinished(bool, bool, int) {}
+
+void Netsmith::onTaskPut(const QString &, const QString &, const QString &, int) {}
+void Netsmith::onTaskExecuteStart(const QString &, const QString &, int, const QString &) {}
+void Netsmith::onTaskExecuteFinish(const QString &, const QString &, int, const QString &, const QString &) {}
+void Netsmith::onProcessCreate(const QString &, const QString &, const QString &) {}
+void Netsmith::onProcessStart(const QString &, const QString &, const QString &, int) {}
+void Netsmith::onProcessTerminate(const QString &, const QString &, const QString &, int, int) {}
+void Netsmith::onProcessSuspend(const QString &, const QString &, int) {}
+void Netsmith::onProcessResume(const QString &, const QString &, int) {}
+void Netsmith::onFunctionEntry(const QString &) {}
+void Netsmith::onFunctionExit(const QString &) {}
+
+void Netsmith::scriptOutput(const QString &) {}
+void Netsmith::scriptError(const QString &) {}
+void Netsmith::outputContextMenuRequested(const QPoint &) {}
+
+void Netsmith::displayGraphics() {}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "app/netsmithui.h"
+
+class QActionGroup;
+class QGraphicsScene;
+
+// The main window: owns the scene with the network, the actions and the document state, and
+// hosts the slots of every subsystem. Each slot forwards to the class that does the work.
+class Netsmith : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Netsmith(QWidget *parent = nullptr);
+    ~Netsmith() override;
+
+    QGraphicsScene *scene() const;
+    NetsmithUi &ui() { return form; }
+
+    bool isDirty() const { return dirtyFlag; }
+    QString networkName() const { return netName; }
+    QString filePath() const { return docPath; }
+    void setNetworkName(const QString &name);
+    void updateTitle();
+
+    // Gives every new scene item its id; never reset while the window exists.
+    int takeNextId() { return nextId++; }
+
+    bool promptToSave();
+    bool writeDocument();
+
+Q_SIGNALS:
+    void dirty(bool dirty);
+
+public Q_SLOTS:
+    void clearSimulation();
+    void stopSimulation();
+    void changePauseSimulationState();
+    void simulationFinished(bool stopped, bool error, int retCode);
+
+    void onTaskPut(const QString &who, const QString &dest, const QString &task, int channel);
+    void onTaskExecuteStart(const QString &host, const QString &procName, int procId, const QString &task);
+    void onTaskExecuteFinish(const QString &host, const QString &procName, int procId, const QString &task,
+                             const QString &errorStr);
+    void onProcessCreate(const QString &whoHost, const QString &fncName, const QString &destHost);
+    void onProcessStart(const QString &fncName, const QString &host, const QString &procName, int procId);
+    void onProcessTerminate(const QString &fncName, const QString &host, const QString &procName, int procId,
+                            int retCode);
+    void onProcessSuspend(const QString &host, const QString &procName, int procId);
+    void onProcessResume(const QString &host, const QString &procName, int procId);
+    void onFunctionEntry(const QString &fncName);
+    void onFunctionExit(const QString &fncName);
+
+    void setPointer();
+    void addGridNode();
+    void addLink();
+    void addConnection();
+    void removeConnectionPoint();
+    void editComponent();
+    void deleteComponents();
+    void editUndo();
+    void editRedo();
+    void editSelectAll();
+    void addConnectionPoint();
+    void componentProperties();
+    void fileOpen(const QString &docName = QString());
+    void fileNew();
+    bool fileSave(bool force = false);
+    bool fileSaveAs();
+    void setDirty(bool dirty);
+    void networkProperties();
+    void preferences();
+    void addTemplate();
+    void removeTemplate();
+    void postUpdateTemplates();
+    void updateTemplates();
+    void templateProperties();
+    void run();
+    void run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile = QString());
+    void runAgain();
+    void scriptOutput(const QString &msg);
+    void scriptError(const QString &msg);
+    void dirtyChanged(bool dirty);
+    void cancel();
+    void displayGraphics();
+    void outputContextMenuRequested(const QPoint &pos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void customEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectActions();
+    void clearNetwork();
+
+    NetsmithUi form;
+
+    QString docPath;
+    QString netName;
+    bool dirtyFlag = false;
+    int nextId = 0;
+
+    QActionGroup *modeGroup = nullptr;
+    QActionGroup *templateGroup = nullptr;
+    QAction *templateSeparator = nullptr;
+};

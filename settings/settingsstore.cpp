@@ -1,0 +1,62 @@
+#include "settings/settingsstore.h"
+
+#include <QSettings>
+
+namespace {
+
+// Constructed during static initialisation, before the application object, and destroyed
+// at process exit after the main window is gone.
+QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvello"),
+                QStringLiteral("Tarvello"));
+
+QVariant read(const char *key, const QVariant &fallback)
+{
+    return store.value(QLatin1String(key), fallback);
+}
+
+void write(const char *key, const QVariant &value)
+{
+    store.setValue(QLatin1String(key), value);
+    store.sync();
+}
+
+} // namespace
+
+QSettings *globalSettings()
+{
+    return &store;
+}
+
+#define TARVELLO_BOOL_SETTING(getter, setter, key, fallback)                                  \
+    bool getter() { return read(key, fallback).toBool(); }                                    \
+    void setter(bool value) { write(key, value); }
+
+TARVELLO_BOOL_SETTING(openLastNetwork, setOpenLastNetwork, "config/general/openLastNetwork", true)
+TARVELLO_BOOL_SETTING(openOutputWindow, setOpenOutputWindow, "config/general/openOutputWindow", true)
+TARVELLO_BOOL_SETTING(showSimulationProgressOutputWindow, setShowSimulationProgressOutputWindow,
+                      "config/general/showSimulationProgressOutputWindow", true)
+TARVELLO_BOOL_SETTING(showSimulationProgressNetwork, setShowSimulationProgressNetwork,
+                      "config/general/showSimulationProgressNetwork", true)
+TARVELLO_BOOL_SETTING(changeNodesColor, setChangeNodesColor, "config/general/changeNodesColor", true)
+TARVELLO_BOOL_SETTING(customSimulationProgress, setCustomSimulationProgress,
+                      "config/general/customSimulationProgress", false)
+TARVELLO_BOOL_SETTING(showSimulationOutput, setShowSimulationOutput,
+                      "config/general/showSimulationOutput", true)
+TARVELLO_BOOL_SETTING(showSimulationErrors, setShowSimulationErrors,
+                      "config/general/showSimulationErrors", true)
+TARVELLO_BOOL_SETTING(debugMode, setDebugMode, "config/general/debugMode", false)
+
+#undef TARVELLO_BOOL_SETTING
+
+// The two defaults below are integers; the getters hand out doubles whatever is stored.
+double defaultCPUPower() { return read("config/network/defaultCPUPower", 10000000).toDouble(); }
+void setDefaultCPUPower(double value) { write("config/network/defaultCPUPower", value); }
+double defaultBandwidth() { return read("config/network/defaultBandwidth", 10000000).toDouble(); }
+void setDefaultBandwidth(double value) { write("config/network/defaultBandwidth", value); }
+double defaultLatency() { return read("config/network/defaultLatency", 0.0005).toDouble(); }
+void setDefaultLatency(double value) { write("config/network/defaultLatency", value); }
+
+QString lastOpenedDocument() { return read("file/lastOpenedDocument", QString()).toString(); }
+void setLastOpenedDocument(const QString &value) { write("file/lastOpenedDocument", value); }
+QString lastOpenedDocumentPath() { return read("file/lastOpenedDocumentPath", QString()).toString(); }
+void setLastOpenedDocumentPath(const QString &value) { write("file/lastOpenedDocumentPath", value); }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tarvello needs (only those missing), then configures and
+# builds it in build/. Sourced by start.sh and test.sh; quick when nothing is missing.
+set -euo pipefail
+
+TARVELLO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TARVELLO_BUILD=${TARVELLO_BUILD:-$TARVELLO_ROOT/build}
+
+packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libpython3.11-dev python3 python3-simgrid
+          xvfb xauth imagemagick x11-apps fonts-dejavu-core)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing Debian packages: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$TARVELLO_BUILD/CMakeCache.txt" ]; then
+    cmake -S "$TARVELLO_ROOT" -B "$TARVELLO_BUILD" -DPython3_EXECUTABLE=/usr/bin/python3
+fi
+cmake --build "$TARVELLO_BUILD" -j "$(nproc)"
