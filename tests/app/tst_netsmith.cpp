@@ -1,0 +1,178 @@
+#include <QAction>
+#include <QDockWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/netsmith.h"
+#include "support/testsettings.h"
+
+class TstNetsmith : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { resetTestSettings(); }
+
+    void startsWithAnEmptyNetwork();
+    void actionStatesAtStart_data();
+    void actionStatesAtStart();
+    void dirtyFlagDrivesTitleAndSave_data();
+    void dirtyFlagDrivesTitleAndSave();
+    void dirtySignalOnlyOnChange();
+    void escapeTriggersCancel();
+    void menusInOrder_data();
+    void menusInOrder();
+    void toolBarOrder();
+};
+
+void TstNetsmith::startsWithAnEmptyNetwork()
+{
+    Netsmith window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("New Network - Tarvello"));
+    QVERIFY(window.scene());
+    QCOMPARE(window.scene()->sceneRect(), QRectF(0, 0, 1000, 1000));
+    QVERIFY(window.scene()->items().isEmpty());
+    QVERIFY(!window.isDirty());
+    QVERIFY(window.ui().dockOutput->isHidden());
+    QCOMPARE(window.ui().graphicsView->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(window.width() >= 714 && window.height() >= 652);
+}
+
+void TstNetsmith::actionStatesAtStart_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("enabled"); // a hidden action reports itself disabled in Qt 6
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("checked");
+    QTest::addRow("pencil on") << "actionPencil" << true << true << true;
+    QTest::addRow("new node off") << "actionNew_Node" << true << true << false;
+    QTest::addRow("save disabled") << "actionFile_Save" << false << true << false;
+    QTest::addRow("stop disabled") << "actionStop" << false << true << false;
+    QTest::addRow("pause disabled") << "actionPause" << false << true << false;
+    QTest::addRow("display graphics disabled") << "actionDisplay_Graphics" << false << true << false;
+    QTest::addRow("copy hidden") << "actionCopy" << false << false << false;
+    QTest::addRow("paste hidden") << "action_Paste" << false << false << false;
+    QTest::addRow("cut hidden") << "actionCu_t" << false << false << false;
+    QTest::addRow("run enabled") << "actionRun" << true << true << false;
+}
+
+void TstNetsmith::actionStatesAtStart()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, enabled);
+    QFETCH(bool, visible);
+    QFETCH(bool, checked);
+    Netsmith window;
+    auto *a = window.findChild<QAction *>(action);
+    QVERIFY2(a, qPrintable(action));
+    QCOMPARE(a->isEnabled(), enabled);
+    QCOMPARE(a->isVisible(), visible);
+    QCOMPARE(a->isChecked(), checked);
+}
+
+void TstNetsmith::dirtyFlagDrivesTitleAndSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<QString>("title");
+    QTest::addRow("modified") << "Grid1" << true << "Grid1 * - Tarvello";
+    QTest::addRow("saved") << "Grid1" << false << "Grid1 - Tarvello";
+    QTest::addRow("empty name") << "" << true << " * - Tarvello";
+}
+
+void TstNetsmith::dirtyFlagDrivesTitleAndSave()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dirty);
+    QFETCH(QString, title);
+    Netsmith window;
+    window.setNetworkName(name);
+    window.setDirty(true);
+    window.setDirty(dirty);
+    QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(window.ui().actionFile_Save->isEnabled(), dirty);
+}
+
+void TstNetsmith::dirtySignalOnlyOnChange()
+{
+    Netsmith window;
+    QSignalSpy spy(&window, &Netsmith::dirty);
+    window.setDirty(false);
+    QCOMPARE(spy.count(), 0);
+    window.setDirty(true);
+    window.setDirty(true);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
+}
+
+void TstNetsmith::escapeTriggersCancel()
+{
+    Netsmith window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy spy(window.ui().actionCancel, &QAction::triggered);
+    QTest::keyClick(window.ui().graphicsView, Qt::Key_Escape);
+    QCOMPARE(spy.count(), 1);
+    // Cancel lives in no menu and no tool bar; the window carries it.
+    QVERIFY(window.actions().contains(window.ui().actionCancel));
+}
+
+void TstNetsmith::menusInOrder_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addRow("file") << "menu_File"
+                          << QStringList{"action_New", "actionFile_Open", "actionFile_Save", "actionSave_As", "-",
+                                         "action_NetworkProperties", "-", "actionE_xit"};
+    QTest::addRow("edit") << "menuEdit"
+                          << QStringList{"actionEditUndo", "actionEditRedo", "-", "actionCu_t", "actionCopy",
+                                         "action_Paste", "actionDelete_Components", "-", "actionSelect_All", "-"};
+    QTest::addRow("network") << "menuNetwork"
+                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection"};
+    QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
+    QTest::addRow("simulation") << "menuSimulation"
+                                << QStringList{"actionRun", "actionRunAgain", "actionStop", "-", "actionClear", "-",
+                                               "actionDisplay_Graphics"};
+}
+
+static QStringList entriesOf(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *a : actions)
+        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return names;
+}
+
+void TstNetsmith::menusInOrder()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    resetTestSettings();
+    Netsmith window;
+    auto *m = window.findChild<QMenu *>(menu);
+    QVERIFY(m);
+    QCOMPARE(entriesOf(m->actions()), entries);
+}
+
+void TstNetsmith::toolBarOrder()
+{
+    Netsmith window;
+    QCOMPARE(entriesOf(window.ui().toolBar->actions()),
+             (QStringList{"actionPencil", "actionNew_Node", "actionNew_Link", "actionNew_Connection", "-",
+                          "actionDelete_Components", "-", "actionEditUndo", "actionEditRedo", "-",
+                          "actionRunAgain", "actionPause", "actionStop"}));
+    QCOMPARE(window.ui().toolBar->iconSize(), QSize(24, 24));
+    QStringList titles;
+    for (QAction *a : window.menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Network", "&Templates", "&Simulation", "&Tools",
+                                  "&Help"}));
+}
+
+QTEST_MAIN(TstNetsmith)
+#include "tst_netsmith.moc"
