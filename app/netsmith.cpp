@@ -198,6 +198,12 @@ void Netsmith::clearNetwork()
     }
 }
 
+void Netsmith::executeCommand(Command *) {}
+void Netsmith::updateDirty() {}
+void Netsmith::markSaved() {}
+void Netsmith::clearSelection() {}
+void Netsmith::discardDragCopies() {}
+
 bool Netsmith::eventFilter(QObject *watched, QEvent *event)
 {
     return QMainWindow::eventFilter(watched, event);

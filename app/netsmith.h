@@ -5,6 +5,7 @@
 
 #include "app/netsmithui.h"
 
+class Command;
 class QActionGroup;
 class QGraphicsScene;
 
@@ -32,6 +33,14 @@ public:
 
     bool promptToSave();
     bool writeDocument();
+
+    // Editing history and selection, kept by the editor; the document commands use these.
+    void executeCommand(Command *command);
+    void clearNetwork();
+    void updateDirty();
+    void markSaved();
+    void clearSelection();
+    void discardDragCopies();
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -96,7 +105,6 @@ protected:
 
 private:
     void connectActions();
-    void clearNetwork();
 
     NetsmithUi form;
 
