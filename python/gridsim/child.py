@@ -119,7 +119,7 @@ def _run(options, writer, clock):
     if importlib.util.find_spec("sg_script_api") is None:
         apiproxy.install(stand_in.module)
     tracer = Tracer(writer, simgrid)
-    tracer.routes_missing = bool(platform.missing_routes())
+    tracer.hosts_unreachable = platform.unreachable()
     tracer.install()
 
     try:

@@ -10,9 +10,9 @@ import math
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass, field
 
-# Name of the link that carries the routes the file does not give. It is turned off before the
-# run, so a communication between such hosts fails with a Python exception in the actors
-# instead of aborting the whole simulation.
+# Name of the link that carries the routes between hosts that the file does not join in either
+# direction. It is turned off before the run, so a communication between such hosts fails with
+# a Python exception in the actors instead of aborting the whole simulation.
 NO_ROUTE_LINK = "(no route)"
 
 
@@ -33,6 +33,20 @@ class Platform:
         return [(src, dst) for src in self.hosts for dst in self.hosts
                 if (src, dst) not in self.routes]
 
+    def fallback_routes(self):
+        """What a run uses for each pair without a route: the links of the route the other
+        way, in reverse, when there is one (as SimGrid's symmetrical routes do); None when
+        the hosts are not joined in either direction."""
+        fallbacks = {}
+        for src, dst in self.missing_routes():
+            back = self.routes.get((dst, src))
+            fallbacks[(src, dst)] = list(reversed(back)) if back is not None else None
+        return fallbacks
+
+    def unreachable(self):
+        """Whether some pair of hosts has no route in either direction."""
+        return None in self.fallback_routes().values()
+
     def warnings(self):
         """Lines that tell the user about duplicated and missing routes."""
         lines = []
@@ -40,12 +54,18 @@ class Platform:
             pairs = ", ".join(f"{src} -> {dst}" for src, dst in self.duplicated)
             lines.append(f"Warning: the platform lists several routes for {pairs}; "
                          "the first route listed is used.")
-        missing = {}
-        for src, dst in self.missing_routes():
-            missing.setdefault(src, []).append(dst)
-        for src, destinations in missing.items():
-            lines.append(f"Warning: no route from {src} to {', '.join(destinations)}; "
-                         "a communication between them will fail.")
+        fallbacks = self.fallback_routes()
+        for (src, dst), links in fallbacks.items():
+            if links is not None:
+                lines.append(f"Warning: no route from {src} to {dst}; "
+                             f"the route from {dst} to {src} is used in reverse.")
+        names = list(self.hosts)
+        for position, src in enumerate(names):
+            partners = ["itself" if dst == src else dst for dst in names[position:]
+                        if (src, dst) in fallbacks and fallbacks[(src, dst)] is None]
+            if partners:
+                lines.append(f"Warning: no route between {src} and {', '.join(partners)}; "
+                             "a communication between them will fail.")
         return lines
 
 
@@ -133,7 +153,8 @@ def _number(element, attribute, path, owner):
 
 def build_platform(platform):
     """Creates the platform in the current SimGrid engine: one full-routing zone holding the
-    hosts, the links and one-way routes. Returns the SimGrid hosts by name."""
+    hosts, the links and one-way routes, with the fallbacks for the pairs that have no route.
+    Returns the SimGrid hosts by name."""
     from simgrid import LinkInRoute, NetZone
 
     zone = NetZone.create_full_zone("AS0")
@@ -145,13 +166,16 @@ def build_platform(platform):
     for (src, dst), route in platform.routes.items():
         zone.add_route(hosts[src].netpoint, hosts[dst].netpoint, None, None,
                        [LinkInRoute(links[name]) for name in route], False)
-    missing = platform.missing_routes()
     dead = None
-    if missing:
-        dead = zone.create_link(NO_ROUTE_LINK, 1.0).seal()
-        for src, dst in missing:
-            zone.add_route(hosts[src].netpoint, hosts[dst].netpoint, None, None,
-                           [LinkInRoute(dead)], False)
+    for (src, dst), route in platform.fallback_routes().items():
+        if route is None:
+            if dead is None:
+                dead = zone.create_link(NO_ROUTE_LINK, 1.0).seal()
+            crossed = [dead]
+        else:
+            crossed = [links[name] for name in route]
+        zone.add_route(hosts[src].netpoint, hosts[dst].netpoint, None, None,
+                       [LinkInRoute(link) for link in crossed], False)
     zone.seal()
     if dead is not None:
         dead.turn_off()

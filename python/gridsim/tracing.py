@@ -35,7 +35,7 @@ class Tracer:
         self._simgrid = simgrid
         self._channels = {}
         self.result = protocol.RESULT_OK   # first failure of the run, or OK
-        self.routes_missing = False        # the platform has host pairs without a route
+        self.hosts_unreachable = False        # some hosts are joined by no route at all
 
     # -- records --------------------------------------------------------------------------
 
@@ -178,7 +178,7 @@ class Tracer:
     def report_exception(self, error, where):
         lines = [f"Error in {where} at time {self.clock():g}:"]
         lines += script_traceback(error)
-        if self.routes_missing and isinstance(error, self._simgrid.NetworkFailureException):
+        if self.hosts_unreachable and isinstance(error, self._simgrid.NetworkFailureException):
             lines.append("(The platform has host pairs without a route; "
                          "see the warnings at the start of the run.)")
         self.error_lines(lines)
