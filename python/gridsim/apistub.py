@@ -44,6 +44,16 @@ class Pointer:
     def __int__(self):
         return self.handle
 
+    # SWIG proxies ask their pointer about ownership; objects are always the application's.
+    def own(self, value=None):
+        return False
+
+    def disown(self):
+        return None
+
+    def acquire(self):
+        return None
+
 
 class _Curve:
     def __init__(self):
@@ -182,8 +192,8 @@ class ScriptApiStandIn:
         return swigregister
 
     def _relayed(self, type_name, member, kinds, apply=None):
-        """A function that checks its arguments (s text, i int, d double, l line style), applies the call to
-        the local mirror and relays it."""
+        """A function that checks its arguments (s text, i int, d double, l line style),
+        applies the call to the local mirror and relays it."""
         function = f"{type_name}_{member}"
         converters = {"s": _text, "i": _int, "d": _double, "l": _line_style}
 

@@ -82,6 +82,9 @@ def run_module(module, platform, deployment, debug=None):
     if not script:
         error_line(f"The template {name} has no file; it cannot be run in a simulation.")
         return protocol.RESULT_SETUP_ERROR
+    if not platform or not deployment:
+        error_line("A simulation needs both a platform file and a deployment file.")
+        return protocol.RESULT_SETUP_ERROR
     if name == "__main__":
         name = os.path.splitext(os.path.basename(script))[0]
     if debug is None:
