@@ -132,9 +132,13 @@ def _run_child(run, delivery, script, name, platform, deployment, debug):
     finally:
         os.close(record_write)
     run.started(process)
+    end = pumped = None
     try:
         end = _pump(run, delivery, record_read, process)
+        pumped = True
     finally:
+        if not pumped:
+            process.kill()  # delivery itself failed: the child must not outlive the run
         os.close(record_read)
         process.stdout.close()
         process.stderr.close()
