@@ -9,8 +9,11 @@ line printed to sys.stdout and sys.stderr, goes into one ordered log.
 import importlib.util
 import os
 import sys
+import tempfile
 import textwrap
+import time
 import types
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -109,6 +112,7 @@ class FakeApplication:
     def __init__(self, debug=False, interceptor=True):
         self.log = []
         self.times = []
+        self.timed = []        # (callback, args, simulated time when it was called)
         self.debug = debug
         self.on_trace = None   # called with (callback, args) after logging, if set
         self.interface = FakeInterface(self.log)
@@ -148,6 +152,7 @@ class FakeApplication:
         def callback(capsule, *args):
             assert capsule is self._capsule, "the interceptor got another capsule"
             self.log.append(("trace", name, args))
+            self.timed.append((name, args, self.times[-1] if self.times else None))
             if self.on_trace is not None:
                 self.on_trace(name, args)
         return callback
@@ -196,3 +201,33 @@ def write_file(directory, name, text):
         file.write(textwrap.dedent(text).lstrip())
     return path
 
+
+
+# One master on Alpha and one worker on Beta, for small fixture templates.
+TWO_ACTORS = """
+    <?xml version='1.0'?>
+    <platform version="4.1">
+        <actor host="Alpha" function="master"/>
+        <actor host="Beta" function="worker"/>
+    </platform>
+    """
+
+
+class FixtureCase(unittest.TestCase):
+    """Runs fixture templates written into a temporary directory."""
+
+    def setUp(self):
+        directory = tempfile.TemporaryDirectory(prefix="engine-test-")
+        self.addCleanup(directory.cleanup)
+        self.directory = directory.name
+        self.deployment = write_file(self.directory, "deployment.xml", TWO_ACTORS)
+
+    def run_template(self, body, name="fixture", platform=PLATFORM, app=None):
+        path = write_template(self.directory, name, body)
+        app = app or FakeApplication()
+        with app:
+            module = load_template(path)
+            started = time.monotonic()
+            result = module.main(platform, self.deployment)
+            app.seconds = time.monotonic() - started
+        return result, app

@@ -3,42 +3,13 @@ platforms with missing routes. Each must end with error lines and a result, neve
 
 import os
 import sys
-import tempfile
 import threading
 import time
 import unittest
 
 import fakeapp
 import gridsim
-from fakeapp import FakeApplication, load_template, write_file, write_template
-
-# One master on Alpha and one worker on Beta, for the small scripts below.
-TWO_ACTORS = """
-    <?xml version='1.0'?>
-    <platform version="4.1">
-        <actor host="Alpha" function="master"/>
-        <actor host="Beta" function="worker"/>
-    </platform>
-    """
-
-
-class FixtureCase(unittest.TestCase):
-    def setUp(self):
-        directory = tempfile.TemporaryDirectory(prefix="gridsim-test-")
-        self.addCleanup(directory.cleanup)
-        self.directory = directory.name
-        self.deployment = write_file(self.directory, "deployment.xml", TWO_ACTORS)
-
-    def run_template(self, body, name="fixture", platform=fakeapp.PLATFORM, app=None):
-        path = write_template(self.directory, name, body)
-        app = app or FakeApplication()
-        with app:
-            module = load_template(path)
-            started = time.monotonic()
-            result = module.main(platform, self.deployment)
-            app.seconds = time.monotonic() - started
-        return result, app
-
+from fakeapp import TWO_ACTORS, FakeApplication, FixtureCase, write_file
 
 class ScriptErrors(FixtureCase):
     def test_exception_in_an_actor_ends_the_run_with_its_traceback(self):

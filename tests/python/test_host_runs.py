@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 import fakeapp
-from fakeapp import EXAMPLES, FakeApplication, load_template
+from fakeapp import EXAMPLES, FakeApplication, FixtureCase, load_template
 
 
 def reference_clock(template, deployment, functions):
@@ -144,6 +144,67 @@ class ScriptApiRuns(unittest.TestCase):
         self.assertEqual([args for kind, name, args in app.calls()
                           if kind == "api" and args[0] == "Backbone"],
                          [("Backbone", "carrying tasks"), ("Backbone", "")])
+
+
+class ScriptBehaviour(FixtureCase):
+    def test_actor_created_by_an_actor_is_suspended_and_resumed(self):
+        result, app = self.run_template("""
+            from simgrid import Actor, Host, this_actor
+
+            def sleeper():
+                this_actor.execute(1e9)
+
+            def master():
+                other = Actor.create("sleeper", Host.by_name("Beta"), sleeper)
+                this_actor.sleep_for(1)
+                other.suspend()
+                this_actor.sleep_for(1)
+                other.resume()
+
+            def worker():
+                pass
+            """)
+        self.assertEqual((result, app.lines("err")), (0, []))
+        sleeper = [(name, args, t) for name, args, t in app.timed
+                   if "sleeper" in args or name == "processCreate" and args[1] == "sleeper"]
+        # Beta computes 5e8 flops a second: two seconds of work, one second suspended.
+        self.assertEqual(sleeper, [
+            ("processCreate", ("Alpha", "sleeper", "Beta"), 0.0),
+            ("processStart", ("sleeper", "Beta", "sleeper", 3), 0.0),
+            ("taskExecuteStart", ("Beta", "sleeper", 3, "1e+09 flops"), 0.0),
+            ("processSuspend", ("Beta", "sleeper", 3), 1.0),
+            ("processResume", ("Beta", "sleeper", 3), 2.0),
+            ("taskExecuteFinish", ("Beta", "sleeper", 3, "1e+09 flops", 0), 3.0),
+            ("processTerminate", ("sleeper", "Beta", "sleeper", 3, 0), 3.0)])
+
+    def test_everything_the_child_writes_arrives_as_lines(self):
+        result, app = self.run_template("""
+            import os, sys
+            from simgrid import this_actor
+
+            def master():
+                print("one", end="")
+                print(" line")
+                print("two\\nlines")
+                print("to stderr", file=sys.stderr)
+                this_actor.info("logged")
+                os.write(1, b"raw out\\n")
+                os.write(2, b"raw err\\n")
+                print("unfinished", end="")
+
+            def worker():
+                pass
+            """)
+        self.assertEqual(result, 0)
+        # Raw writes to file descriptors 1 and 2 come over pipes of their own, so their place
+        # among the printed lines is not fixed.
+        out, err = app.lines("out"), app.lines("err")
+        self.assertIn("raw out", out)
+        self.assertIn("raw err", err)
+        self.assertEqual([line for line in out if line != "raw out"],
+                         ["one line", "two", "lines", "[Alpha:master:(1) 0.000000] logged",
+                          "unfinished"])
+        self.assertEqual([line for line in err if line != "raw err"], ["to stderr"])
 
 
 class RepeatedRuns(unittest.TestCase):
