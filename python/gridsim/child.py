@@ -138,8 +138,8 @@ def _run(options, writer, clock):
         return protocol.RESULT_SETUP_ERROR
 
     hosts = build_platform(platform)
-    for spec, function in zip(deployment.actors, functions):
-        simgrid.Actor.create(spec.function, hosts[spec.host], function, *spec.args)
+    for entry, function in zip(deployment.actors, functions):
+        simgrid.Actor.create(entry.function, hosts[entry.host], function, *entry.args)
     engine.run()
     return tracer.result
 
@@ -150,13 +150,13 @@ def _import_script(path, name):
     directory = os.path.dirname(os.path.abspath(path))
     if directory not in sys.path:
         sys.path.append(directory)
-    spec = importlib.util.spec_from_file_location(name, path)
-    if spec is None:
+    module_spec = importlib.util.spec_from_file_location(name, path)
+    if module_spec is None:
         raise ImportError(f"{path} is not a Python file")
-    module = importlib.util.module_from_spec(spec)
+    module = importlib.util.module_from_spec(module_spec)
     sys.modules[name] = module
     try:
-        spec.loader.exec_module(module)
+        module_spec.loader.exec_module(module)
     except BaseException:
         del sys.modules[name]
         raise

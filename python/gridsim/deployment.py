@@ -57,13 +57,13 @@ def check_deployment(deployment, hosts, module):
     """The functions of the script that the deployment names, in actor order; raises
     DeploymentError naming an unknown host or function."""
     functions = []
-    for spec in deployment.actors:
-        if spec.host not in hosts:
-            raise DeploymentError(f"The deployment places {spec.function} on {spec.host}, "
+    for entry in deployment.actors:
+        if entry.host not in hosts:
+            raise DeploymentError(f"The deployment places {entry.function} on {entry.host}, "
                                   "which is not a host of the platform.")
-        function = getattr(module, spec.function, None)
+        function = getattr(module, entry.function, None)
         if not callable(function):
-            raise DeploymentError(f"The deployment names the function {spec.function}, "
+            raise DeploymentError(f"The deployment names the function {entry.function}, "
                                   f"which the script {module.__name__} does not define.")
         functions.append(function)
     return functions

@@ -174,10 +174,10 @@ class FakeApplication:
 def load_template(path):
     """Imports a template from its file under a fresh module name, as the application does."""
     name = f"{os.path.splitext(os.path.basename(path))[0]}_{abs(hash(path)) % 10**8}"
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(module_spec)
     sys.modules[name] = module
-    spec.loader.exec_module(module)
+    module_spec.loader.exec_module(module)
     return module
 
 

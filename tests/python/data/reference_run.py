@@ -12,9 +12,9 @@ from simgrid import Engine
 
 template, platform, deployment, *functions = sys.argv[1:]
 engine = Engine([sys.argv[0], "--log=root.thres:critical"])
-spec = importlib.util.spec_from_file_location("template", template)
-module = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(module)
+module_spec = importlib.util.spec_from_file_location("template", template)
+module = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(module)
 engine.load_platform(platform)
 for name in functions:
     engine.register_actor(name, getattr(module, name))
