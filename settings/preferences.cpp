@@ -31,11 +31,17 @@ void attachValidator(QLineEdit *edit, double bottom)
     edit->setValidator(validator);
 }
 
-// The shortest text that reads back as exactly the same double, so that confirming the
-// dialog without a change never rounds a stored value.
+// Qt's general format at its usual six digits (1e+07, 0.0005, 120), with more digits only
+// where six would not read back as the same double: confirming the dialog without a change
+// must never round a stored value (1234567 would otherwise come back as 1234570).
 QString numberText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    for (int precision = 6; precision < 17; ++precision) {
+        const QString text = QString::number(value, 'g', precision);
+        if (text.toDouble() == value)
+            return text;
+    }
+    return QString::number(value, 'g', 17);
 }
 
 // The field's number when its text is acceptable and converts to a finite double.
