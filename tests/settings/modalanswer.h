@@ -2,11 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 
@@ -51,6 +50,34 @@ inline void answerMessage(Message *message)
             box->done(0);
     });
 }
+
+// Closes a message box that nobody answers (one that stays up for a second), so that a test
+// which meets an unexpected message fails at once instead of hanging until its time-out.
+class StrayMessageGuard
+{
+public:
+    StrayMessageGuard()
+    {
+        timer.setInterval(1000);
+        QObject::connect(&timer, &QTimer::timeout, qApp, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box == lastSeen) {
+                strayText = box->text();
+                box->done(0);
+            }
+            lastSeen = box;
+        });
+        timer.start();
+    }
+
+    // The text of the last message box nobody answered; empty when there was none.
+    QString stray() const { return strayText; }
+
+private:
+    QTimer timer;
+    QPointer<QMessageBox> lastSeen;
+    QString strayText;
+};
 
 inline void writeFile(const QString &path, const QByteArray &content = "# test\n")
 {

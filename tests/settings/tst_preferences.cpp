@@ -80,16 +80,24 @@ private Q_SLOTS:
     void checkBoxesAreWritten();
     void cancelWritesNothing();
     void pageListSwitchesPages();
+
+private:
+    StrayMessageGuard *guard = nullptr;
 };
 
 void TstPreferences::init()
 {
     resetTestSettings();
+    guard = new StrayMessageGuard;
 }
 
 void TstPreferences::cleanup()
 {
     QLocale::setDefault(QLocale::c());
+    const QString stray = guard->stray();
+    delete guard;
+    guard = nullptr;
+    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstPreferences::freshProfileShowsDefaults_data()

@@ -37,11 +37,13 @@ private:
 
     QTemporaryDir *workDir = nullptr;
     QString previousDir;
+    StrayMessageGuard *guard = nullptr;
 };
 
 void TstRunDlg::init()
 {
     resetTestSettings();
+    guard = new StrayMessageGuard;
     previousDir = QDir::currentPath();
     workDir = new QTemporaryDir;
     QVERIFY(workDir->isValid());
@@ -53,6 +55,10 @@ void TstRunDlg::cleanup()
     QDir::setCurrent(previousDir);
     delete workDir;
     workDir = nullptr;
+    const QString stray = guard->stray();
+    delete guard;
+    guard = nullptr;
+    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstRunDlg::addThreeTemplates()

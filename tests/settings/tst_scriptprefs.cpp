@@ -96,11 +96,13 @@ private Q_SLOTS:
 private:
     QTemporaryDir *workDir = nullptr;
     QString previousDir;
+    StrayMessageGuard *guard = nullptr;
 };
 
 void TstScriptPrefs::init()
 {
     resetTestSettings();
+    guard = new StrayMessageGuard;
     previousDir = QDir::currentPath();
     workDir = new QTemporaryDir;
     QVERIFY(workDir->isValid());
@@ -113,6 +115,10 @@ void TstScriptPrefs::cleanup()
     QDir::setCurrent(previousDir);
     delete workDir;
     workDir = nullptr;
+    const QString stray = guard->stray();
+    delete guard;
+    guard = nullptr;
+    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstScriptPrefs::acceptRefusesBadInput_data()

@@ -70,11 +70,13 @@ private Q_SLOTS:
 private:
     QTemporaryDir *workDir = nullptr;
     QString previousDir;
+    StrayMessageGuard *guard = nullptr;
 };
 
 void TstTemplateMenu::init()
 {
     resetTestSettings();
+    guard = new StrayMessageGuard;
     previousDir = QDir::currentPath();
     workDir = new QTemporaryDir;
     QVERIFY(workDir->isValid());
@@ -88,6 +90,10 @@ void TstTemplateMenu::cleanup()
     QDir::setCurrent(previousDir);
     delete workDir;
     workDir = nullptr;
+    const QString stray = guard->stray();
+    delete guard;
+    guard = nullptr;
+    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstTemplateMenu::emptyStoreShowsOnlyAddAndDisabledRemove()
