@@ -236,18 +236,19 @@ bool Connection::removePoint(const QPointF &p, QPointF *middle)
 
 void Connection::pinPoints(const QList<QPointF> &points)
 {
-    pinned.clear();
-    for (qsizetype i = 0; i + 1 < segmentList.size(); ++i) {
-        if (containsPoint(points, segmentList.at(i)->line().p2()))
-            pinned.append(segmentList.at(i));
-    }
+    pinWhereListed(points, true);
 }
 
 void Connection::setMovablePoints(const QList<QPointF> &points)
 {
+    pinWhereListed(points, false);
+}
+
+void Connection::pinWhereListed(const QList<QPointF> &points, bool listed)
+{
     pinned.clear();
     for (qsizetype i = 0; i + 1 < segmentList.size(); ++i) {
-        if (!containsPoint(points, segmentList.at(i)->line().p2()))
+        if (containsPoint(points, segmentList.at(i)->line().p2()) == listed)
             pinned.append(segmentList.at(i));
     }
 }

@@ -86,6 +86,8 @@ private:
     QGraphicsLineItem *newSegment();
     QGraphicsLineItem *segmentEndingAt(const QPointF &point, bool includeLast) const;
     void rebuildPath();
+    // Pins exactly the intermediate points that are (listed) or are not (!listed) in points.
+    void pinWhereListed(const QList<QPointF> &points, bool listed);
 
     QList<QGraphicsLineItem *> segmentList;
     QPointer<DesignerComponent> src;

@@ -57,23 +57,20 @@ DesignerItem *ItemSet::findComponentByName(const QString &name) const
 
 PointsByConnection ItemSet::movablePointsByConnection() const
 {
-    PointsByConnection result;
-    for (DesignerItem *item : *this) {
-        if (Connection *connection = asConnection(item)) {
-            const QList<QPointF> points = connection->movablePoints();
-            if (!points.isEmpty())
-                result.insert(connection, points);
-        }
-    }
-    return result;
+    return pointsByConnection(&Connection::movablePoints);
 }
 
 PointsByConnection ItemSet::selectedPointsByConnection() const
 {
+    return pointsByConnection(&Connection::selectedPoints);
+}
+
+PointsByConnection ItemSet::pointsByConnection(QList<QPointF> (Connection::*pointsOf)() const) const
+{
     PointsByConnection result;
     for (DesignerItem *item : *this) {
         if (Connection *connection = asConnection(item)) {
-            const QList<QPointF> points = connection->selectedPoints();
+            const QList<QPointF> points = (connection->*pointsOf)();
             if (!points.isEmpty())
                 result.insert(connection, points);
         }

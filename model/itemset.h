@@ -45,4 +45,8 @@ public:
     // every component first (in document order), then every connection, each created in the
     // scene with an id from takeNextId.
     bool loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId, const QDomElement &first);
+
+private:
+    // For each connection of the set with at least one such point, its points of one kind.
+    PointsByConnection pointsByConnection(QList<QPointF> (Connection::*pointsOf)() const) const;
 };
