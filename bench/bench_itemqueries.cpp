@@ -2,13 +2,15 @@
 // Every grid node is joined to a link by a connection. Both queries must go through the
 // scene's spatial index, so doubling the scene should roughly double the time (goal: at most
 // 2.4 times). Usage: bench_itemqueries [N] (default 10000 components, at least 5000).
+// Where the component artwork is missing, the tests' stand-in pictures of the same size are
+// used, so that connections end inside their components as they do with the real pictures.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -58,17 +60,22 @@ Network build(int componentCount)
     return network;
 }
 
-double milliseconds(const std::function<void()> &run)
+double threadMilliseconds()
 {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e6;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Runs a query on both scenes in turn, several times, and keeps the best time of each: the
-// run least disturbed by whatever else the machine does. Alternating gives both sizes the
-// same conditions.
+// The processor time of this thread, so that the time the thread waits while other processes
+// run does not count: on a busy machine a longer query is interrupted more often.
+double milliseconds(const std::function<void()> &run)
+{
+    const double start = threadMilliseconds();
+    run();
+    return threadMilliseconds() - start;
+}
+
 struct Growth
 {
     double small = 1e300;
@@ -76,13 +83,21 @@ struct Growth
     double ratio() const { return large / small; }
 };
 
+// Runs a query on both scenes in turn, several times, and keeps the best time of each: the
+// run least disturbed by whatever else the machine does. Alternating gives both sizes the
+// same conditions, and an untimed run just before each timed one brings the scene back into
+// the caches that other processes share, so that the times compare the queries' work.
 Growth compare(int rounds, Network &small, Network &large, const std::function<bool(Network &)> &query,
                bool *correct)
 {
+    const auto warmTime = [&](Network &network) {
+        *correct &= query(network);
+        return milliseconds([&] { *correct &= query(network); });
+    };
     Growth growth;
     for (int round = 0; round < rounds; ++round) {
-        growth.small = std::min(growth.small, milliseconds([&] { *correct &= query(small); }));
-        growth.large = std::min(growth.large, milliseconds([&] { *correct &= query(large); }));
+        growth.small = std::min(growth.small, warmTime(small));
+        growth.large = std::min(growth.large, warmTime(large));
     }
     return growth;
 }
@@ -114,9 +129,10 @@ int main(int argc, char **argv)
         ItemQueries::attachedConnections(network.scene.get(), set);
         return set.size() == network.components.size() + network.connections;
     };
-    const Growth typeGrowth = compare(21, small, large, allItems, &correct);
-    const Growth attachedGrowth = compare(7, small, large, attached, &correct);
+    const Growth typeGrowth = compare(31, small, large, allItems, &correct);
+    const Growth attachedGrowth = compare(5, small, large, attached, &correct);
 
+    std::printf("times are the best of several runs, in processor time of the querying thread\n");
     std::printf("itemsOfType(0): t(N) = %.2f ms, t(2N) = %.2f ms\n", typeGrowth.small, typeGrowth.large);
     std::printf("attachedConnections over every component: t(N) = %.2f ms, t(2N) = %.2f ms\n",
                 attachedGrowth.small, attachedGrowth.large);
