@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "graphs/simulationgraphic.h"
 #include "settings/settingsstore.h"
+#include "simulation/simgridsimulation.h"
 
 Netsmith::Netsmith(QWidget *parent)
     : QMainWindow(parent)
@@ -41,6 +43,10 @@ Netsmith::Netsmith(QWidget *parent)
 
     templateSeparator = new QAction(this);
     templateSeparator->setSeparator(true);
+
+    simulationObject = new SimgridSimulation(this, this);
+    connect(simulationObject, &SimgridSimulation::simulationFinished, this,
+            &Netsmith::simulationFinished, Qt::DirectConnection);
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
@@ -84,6 +90,10 @@ Netsmith::~Netsmith()
 {
     clearSimulation();
     clearNetwork();
+    // Waits for a run still going on, so that no script can reach the graphs deleted below.
+    delete simulationObject;
+    simulationObject = nullptr;
+    deleteGraphics();
 }
 
 void Netsmith::connectActions()
@@ -261,3 +271,33 @@ void Netsmith::scriptError(const QString &) {}
 void Netsmith::outputContextMenuRequested(const QPoint &) {}
 
 void Netsmith::displayGraphics() {}
+
+// ---- Script requests ---------------------------------------------------------------------
+
+void Netsmith::setComponentMessage(const char *, const char *) {}
+void Netsmith::setComponentRedLevel(const char *, int) {}
+void Netsmith::incComponentRedLevel(const char *) {}
+void Netsmith::decComponentRedLevel(const char *) {}
+
+void Netsmith::scriptStdoutMsg(const char *msg)
+{
+    scriptOutput(QString::fromUtf8(msg));
+}
+
+void Netsmith::scriptStderrMsg(const char *msg)
+{
+    scriptError(QString::fromUtf8(msg));
+}
+
+SimulationGraphic *Netsmith::createGraphic()
+{
+    graphicList.append(new SimulationGraphic);
+    return graphicList.last();
+}
+
+void Netsmith::deleteGraphics()
+{
+    form.actionDisplay_Graphics->setEnabled(false);
+    qDeleteAll(graphicList);
+    graphicList.clear();
+}
