@@ -3,6 +3,7 @@
 #include "simulation/simgridsimulation.h"
 
 #include <QDebug>
+#include <QDir>
 
 #include <climits>
 
@@ -370,8 +371,10 @@ bool SimgridSimulation::runScript(int *retCode)
 {
     const ScriptModuleName module = scriptModuleName(scriptFile);
     // The script's folder goes in front, as when Python runs a script, so that a script
-    // named like a standard module (test.py) is still the one imported.
-    PyObject *directory = pathString(module.directory.isEmpty() ? QStringLiteral(".")
+    // named like a standard module (test.py) is still the one imported. A bare file name is
+    // looked up in the current directory of now: Python ties '.' to the directory current
+    // when it first searched it.
+    PyObject *directory = pathString(module.directory.isEmpty() ? QDir::currentPath()
                                                                 : module.directory);
     PyObject *path = PySys_GetObject("path"); // borrowed
     if (directory && path && PyList_Check(path)) {
