@@ -7,40 +7,17 @@
 
 #include <climits>
 
-#include "simulation/pythonenvironment.h"
+#include "simulation/guithreadpython.h"
 #include "simulation/pythonlock.h"
 #include "simulation/pythonunlock.h"
 #include "simulation/scriptapimodule.h"
+#include "simulation/scriptmodulename.h"
 #include "simulation/simgridsimulationinterface.h"
 
 namespace {
 
 const char capsuleName[] = "MsgInterceptor";
 const char staleCapsuleName[] = "MsgInterceptor (destroyed)";
-
-// The GUI thread enters the interpreter with the main thread state, the one it had when the
-// interpreter was initialised. A GUI thread that already holds the lock keeps it.
-class GuiThreadPython
-{
-public:
-    GuiThreadPython()
-    {
-        if (!Py_IsInitialized() || PyGILState_Check())
-            return;
-        state = PythonEnvironment::instance()->mainThreadState();
-        PyEval_RestoreThread(state);
-    }
-    ~GuiThreadPython()
-    {
-        if (state)
-            PyEval_SaveThread();
-    }
-    GuiThreadPython(const GuiThreadPython &) = delete;
-    GuiThreadPython &operator=(const GuiThreadPython &) = delete;
-
-private:
-    PyThreadState *state = nullptr;
-};
 
 // A new reference to the function of that name in a module's dictionary, or null.
 PyObject *functionOf(PyObject *dictionary, const char *name)
@@ -77,29 +54,6 @@ PyObject *pathString(const QString &path)
 {
     const QByteArray bytes = path.toUtf8();
     return PyUnicode_DecodeFSDefaultAndSize(bytes.constData(), bytes.size());
-}
-
-// Where the script's module is found and what it is called: the directory (empty when the
-// path has none) and the file name up to its first ".py".
-struct ScriptModuleName
-{
-    QString directory;
-    QString name;
-};
-
-ScriptModuleName scriptModuleName(const QString &scriptFile)
-{
-    ScriptModuleName result;
-    QString fileName = scriptFile;
-    const int slash = int(scriptFile.lastIndexOf(QLatin1Char('/')));
-    if (slash >= 0) {
-        result.directory = scriptFile.left(slash);
-        fileName = scriptFile.mid(slash + 1);
-    }
-    // Only the file name is cut, so that a ".py" in a folder name does not change the module.
-    const int extension = int(fileName.indexOf(QLatin1String(".py")));
-    result.name = extension >= 0 ? fileName.left(extension) : fileName;
-    return result;
 }
 
 } // namespace
@@ -369,7 +323,7 @@ bool SimgridSimulation::handInterceptor(PyObject *dictionary)
 // Imports the script as a module and calls its main; true when main returned.
 bool SimgridSimulation::runScript(int *retCode)
 {
-    const ScriptModuleName module = scriptModuleName(scriptFile);
+    const ScriptModuleName module(scriptFile);
     // The script's folder goes in front, as when Python runs a script, so that a script
     // named like a standard module (test.py) is still the one imported. A bare file name is
     // looked up in the current directory of now: Python ties '.' to the directory current

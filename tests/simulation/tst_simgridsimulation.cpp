@@ -2,6 +2,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <memory>
+
 #include "simulation/simgridsimulation.h"
 #include "support/pythonsnippet.h"
 #include "support/simulationfixture.h"
@@ -32,16 +34,18 @@ private Q_SLOTS:
     void simulationTimeDuringRun();
     void simulationTimeFaults_data();
     void simulationTimeFaults();
+    void repeatedRunsKeepNothing_data();
+    void repeatedRunsKeepNothing();
 
 private:
     SimulationFixture fixture;
-    PythonSnippet *python = nullptr;
+    std::unique_ptr<PythonSnippet> python;
 };
 
 void TstSimgridSimulation::initTestCase()
 {
     QVERIFY(fixture.prepare());
-    python = new PythonSnippet;
+    python = std::make_unique<PythonSnippet>();
     QCOMPARE(python->run(QStringLiteral("import importlib, sys\n"
                                         "tools = importlib.import_module('sgui-tools')\n"
                                         "saved = dict(vars(tools))\n")),
@@ -345,6 +349,41 @@ void TstSimgridSimulation::simulationTimeFaults()
     QCOMPARE(errors.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(errors.first().first().toString(), message);
+}
+
+void TstSimgridSimulation::repeatedRunsKeepNothing_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addRow("main returns") << "def main(platform, deployment):\n    return len(platform)\n";
+    QTest::addRow("main raises") << "def main(platform, deployment):\n    raise ValueError(platform)\n";
+    QTest::addRow("stop and clock")
+        << "import importlib\n"
+           "def stop():\n    pass\n"
+           "def main(platform, deployment):\n"
+           "    importlib.import_module('sgui-tools').setSimulationTime(len(deployment))\n";
+}
+
+void TstSimgridSimulation::repeatedRunsKeepNothing()
+{
+    QFETCH(QString, source);
+    static int scriptNumber = 0;
+    const QString script = fixture.writeScript(
+        QStringLiteral("repeated_%1.py").arg(++scriptNumber), source);
+    const auto runs = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            fixture.run(script, QStringLiteral("/data/p.xml"), QStringLiteral("/data/d.xml"));
+            fixture.simulation()->simulationTime();
+            fixture.simulation()->stopSimulation();
+        }
+        fixture.host().clear();
+    };
+    // The first runs fill the interpreter's caches (the traceback's source lines, ...).
+    runs(100);
+    QCOMPARE(python->run(QStringLiteral("blocks = sys.getallocatedblocks()")), QString());
+    runs(300);
+    // Losing one object per run would add 300 blocks.
+    const QString grown = python->eval(QStringLiteral("sys.getallocatedblocks() - blocks"));
+    QVERIFY2(grown.toInt() < 150, qPrintable(grown));
 }
 
 QTEST_GUILESS_MAIN(TstSimgridSimulation)

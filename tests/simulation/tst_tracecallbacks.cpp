@@ -2,6 +2,8 @@
 #include <QSemaphore>
 #include <QtTest>
 
+#include <memory>
+
 #include "simulation/simgridsimulation.h"
 #include "simulation/simgridsimulationinterface.h"
 #include "support/pythonsnippet.h"
@@ -31,13 +33,13 @@ private:
     QString scriptCalling(const QString &statement);
 
     SimulationFixture fixture;
-    PythonSnippet *python = nullptr;
+    std::unique_ptr<PythonSnippet> python;
 };
 
 void TstTraceCallbacks::initTestCase()
 {
     QVERIFY(fixture.prepare());
-    python = new PythonSnippet;
+    python = std::make_unique<PythonSnippet>();
 }
 
 void TstTraceCallbacks::cleanup()
