@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include "app/netsmithui.h"
+#include "simulation/simgridsimulationinterface.h"
 
 class Command;
 class QActionGroup;
 class QGraphicsScene;
+class SimgridSimulation;
+class SimulationGraphic;
 
 // The main window: owns the scene with the network, the actions and the document state, and
 // hosts the slots of every subsystem. Each slot forwards to the class that does the work.
-class Netsmith : public QMainWindow
+// It is also what simulation scripts act on (SimgridSimulationInterface).
+class Netsmith : public QMainWindow, public SimgridSimulationInterface
 {
     Q_OBJECT
 
@@ -41,6 +46,19 @@ public:
     void markSaved();
     void clearSelection();
     void discardDragCopies();
+
+    SimgridSimulation *simulation() const { return simulationObject; }
+    // The graphs built by the script of the last run, in creation order.
+    const QList<SimulationGraphic *> &graphics() const { return graphicList; }
+
+    // What scripts ask of the window, entered on the simulation thread. Strings are UTF-8.
+    void setComponentMessage(const char *name, const char *message) override;
+    void setComponentRedLevel(const char *name, int level) override;
+    void incComponentRedLevel(const char *name) override;
+    void decComponentRedLevel(const char *name) override;
+    void scriptStdoutMsg(const char *msg) override;
+    void scriptStderrMsg(const char *msg) override;
+    SimulationGraphic *createGraphic() override;
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -105,6 +123,7 @@ protected:
 
 private:
     void connectActions();
+    void deleteGraphics();
 
     NetsmithUi form;
 
@@ -116,4 +135,9 @@ private:
     QActionGroup *modeGroup = nullptr;
     QActionGroup *templateGroup = nullptr;
     QAction *templateSeparator = nullptr;
+
+    SimgridSimulation *simulationObject = nullptr; // owned
+    // Owned. Filled by the script on the simulation thread during a run without a lock; the
+    // GUI thread reads it only after the run and empties it only when no run goes on.
+    QList<SimulationGraphic *> graphicList;
 };
