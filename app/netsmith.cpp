@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "platform/platformgenerator.h"
 #include "settings/settingsstore.h"
 
 Netsmith::Netsmith(QWidget *parent)
@@ -242,6 +243,11 @@ void Netsmith::customEvent(QEvent *event)
 }
 
 // ---- Simulation runs and their display ---------------------------------------------------
+
+QString Netsmith::createPlatformFile()
+{
+    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+}
 
 void Netsmith::run() {}
 void Netsmith::run(const QString &, const QString &, const QString &) {}
