@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryFile>
-#include <QTextStream>
 
 #include <cstdio>
 #include <vector>
@@ -26,15 +25,42 @@ QString tr(const char *text)
     return QCoreApplication::translate("Netsmith", text);
 }
 
-// The components met by a route search, numbered in the order they are met, with their
-// neighbour lists fetched once per search instead of once per visit: in a star of N nodes the
-// central link is crossed by every one of the N searches.
+// What a connection adds to the neighbours of the component at one of its ends: the source
+// when that is another component, otherwise the destination when that is another component.
+DesignerComponent *otherEnd(const Connection *connection, const DesignerComponent *component)
+{
+    DesignerComponent *source = connection->source();
+    DesignerComponent *destination = connection->destination();
+    if (source && source != component)
+        return source;
+    if (destination && destination != component)
+        return destination;
+    return nullptr;
+}
+
+// The components of a scene as numbered vertices with their neighbour lists, built in one
+// pass over the connections in ascending id. Finding the connections of each component
+// through the scene's spatial index instead made most of the cost of a large network: the
+// index strokes every connection segment near the component, and all of them meet a hub.
 class RouteGraph
 {
 public:
-    explicit RouteGraph(PlatformGenerator &generator)
-        : generator(generator)
+    explicit RouteGraph(QGraphicsScene *scene)
     {
+        const ItemSet connections = ItemQueries::itemsOfType(scene, Connection::Type);
+        for (DesignerItem *item : connections) {
+            const auto *connection = static_cast<Connection *>(item);
+            for (DesignerComponent *end : {connection->source(), connection->destination()}) {
+                if (!end)
+                    continue;
+                if (DesignerComponent *next = otherEnd(connection, end)) {
+                    // Both first: numbering a new vertex may move the others.
+                    const int from = indexOf(end);
+                    const int to = indexOf(next);
+                    vertices[size_t(from)].next.push_back(to);
+                }
+            }
+        }
     }
 
     int indexOf(DesignerComponent *component)
@@ -48,89 +74,79 @@ public:
         vertex.item = component;
         vertex.gridNode = component->type() == GridNode::Type;
         vertex.link = component->type() == Link::Type;
-        vertex.name = PlatformWriter::attributeText(component->name());
         vertices.push_back(vertex);
-        marked.push_back(0);
         return added;
     }
 
-    DesignerComponent *item(int v) const { return vertices[v].item; }
-    bool isGridNode(int v) const { return vertices[v].gridNode; }
-    bool isLink(int v) const { return vertices[v].link; }
-    const QString &name(int v) const { return vertices[v].name; }
+    // -1 for a component that no connection reaches and that was never added.
+    int find(DesignerComponent *component) const { return index.value(component, -1); }
 
-    // Items that no search may enter, beside those on the search's own way.
-    void markVisited(DesignerItem *item)
+    DesignerComponent *item(int v) const { return vertices[size_t(v)].item; }
+    bool isLink(int v) const { return vertices[size_t(v)].link; }
+    const std::vector<int> &neighbours(int v) const { return vertices[size_t(v)].next; }
+
+    // The attribute text of a component's name, prepared on first use.
+    const QByteArray &name(int v)
     {
-        if (DesignerComponent *component = DesignerComponent::fromItem(item))
-            marked[indexOf(component)] = 1;
+        Vertex &vertex = vertices[size_t(v)];
+        if (!vertex.named) {
+            vertex.name = PlatformWriter::attributeText(vertex.item->name());
+            vertex.named = true;
+        }
+        return vertex.name;
     }
 
-    // Depth-first enumeration of the simple paths from start: each time a grid node is reached
-    // found(path, node) is called, path holding start and the components crossed so far. The
-    // order is the pre-order of the neighbour lists, the same as a recursive search that
-    // passes each branch a copy of the items on its way.
+    // Depth-first enumeration of the simple paths from start that avoid the blocked vertices:
+    // each time a grid node is reached, found(path, node) is called with path holding start
+    // and the components crossed so far. The search never continues through a grid node. The
+    // order is the pre-order of the neighbour lists, the same as that of a recursive search
+    // that hands each branch a copy of the items on its own way.
     template<typename Found>
-    void search(int start, Found found)
+    void search(int start, const std::vector<char> &blocked, Found found) const
     {
         struct Frame {
             int vertex;
-            int next;
+            size_t next;
         };
         std::vector<Frame> stack{{start, 0}};
         std::vector<int> path{start};
         std::vector<char> onPath(vertices.size(), 0);
-        onPath[start] = 1;
+        onPath[size_t(start)] = 1;
         while (!stack.empty()) {
-            const int v = stack.back().vertex;
-            const QList<int> &next = neighboursOf(v);
-            onPath.resize(vertices.size(), 0);
-            if (stack.back().next == next.size()) {
+            Frame &frame = stack.back();
+            const std::vector<int> &next = vertices[size_t(frame.vertex)].next;
+            if (frame.next == next.size()) {
+                onPath[size_t(frame.vertex)] = 0;
                 stack.pop_back();
                 path.pop_back();
-                onPath[v] = 0;
                 continue;
             }
-            const int x = next[stack.back().next++];
-            if (onPath[x] || marked[x])
+            const int x = next[frame.next++];
+            if (onPath[size_t(x)] || (size_t(x) < blocked.size() && blocked[size_t(x)]))
                 continue;
-            if (vertices[x].gridNode) {
+            if (vertices[size_t(x)].gridNode) {
                 found(path, x);
                 continue;
             }
             path.push_back(x);
-            onPath[x] = 1;
+            onPath[size_t(x)] = 1;
             stack.push_back({x, 0});
         }
     }
+
+    size_t size() const { return vertices.size(); }
 
 private:
     struct Vertex {
         DesignerComponent *item = nullptr;
         bool gridNode = false;
         bool link = false;
-        bool expanded = false;
-        QString name; // escaped for an attribute
-        QList<int> next;
+        bool named = false;
+        QByteArray name;
+        std::vector<int> next;
     };
 
-    // The reference stays valid until the next call, which may add vertices.
-    const QList<int> &neighboursOf(int v)
-    {
-        if (!vertices[v].expanded) {
-            QList<int> next;
-            const QList<DesignerItem *> items = generator.neighbours(vertices[v].item);
-            for (DesignerItem *item : items)
-                next.append(indexOf(static_cast<DesignerComponent *>(item)));
-            vertices[v].next = next;
-            vertices[v].expanded = true;
-        }
-        return vertices[v].next;
-    }
-
-    PlatformGenerator &generator;
     std::vector<Vertex> vertices;
-    std::vector<char> marked;
     QHash<DesignerComponent *, int> index;
 };
 
@@ -161,15 +177,12 @@ QString PlatformGenerator::createPlatformFile()
     // Written under a new private name and renamed over the target: a link planted under the
     // target's name is replaced, never followed, and a failed write leaves the old file whole.
     QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    bool written = file.open();
+    bool written = file.open() && writePlatform(&file);
     if (written) {
-        QTextStream stream(&file);
-        written = writePlatform(stream);
         file.close();
-        written = written && file.error() == QFileDevice::NoError
-                  && std::rename(QFile::encodeName(file.fileName()).constData(),
-                                 QFile::encodeName(target).constData())
-                             == 0;
+        written = file.error() == QFileDevice::NoError
+                  && std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData())
+                         == 0;
     }
     if (!written) {
         QMessageBox::warning(parent, QStringLiteral("Tarvello"), tr("Cannot write Platform file."));
@@ -179,38 +192,38 @@ QString PlatformGenerator::createPlatformFile()
     return target;
 }
 
-bool PlatformGenerator::writePlatform(QTextStream &stream)
+bool PlatformGenerator::writePlatform(QIODevice *device)
 {
-    PlatformWriter writer(stream);
+    PlatformWriter writer(device);
     writer.writeHeader();
 
-    const ItemSet gridNodes = ItemQueries::itemsOfType(scene, GridNode::Type);
-    const ItemSet links = ItemQueries::itemsOfType(scene, Link::Type);
-    RouteGraph graph(*this);
+    RouteGraph graph(scene);
     std::vector<int> nodes;
-    nodes.reserve(gridNodes.size());
-    for (DesignerItem *item : gridNodes)
-        nodes.push_back(graph.indexOf(static_cast<GridNode *>(item)));
-
-    for (int node : nodes)
-        writer.writeCpu(graph.name(node), static_cast<GridNode *>(graph.item(node))->power());
-
-    for (DesignerItem *item : links) {
+    for (DesignerItem *item : ItemQueries::itemsOfType(scene, GridNode::Type)) {
+        const int node = graph.indexOf(static_cast<GridNode *>(item));
+        nodes.push_back(node);
+        writer.writeCpu(graph.name(node), static_cast<GridNode *>(item)->power());
+    }
+    for (DesignerItem *item : ItemQueries::itemsOfType(scene, Link::Type)) {
         const auto *link = static_cast<Link *>(item);
-        writer.writeNetworkLink(PlatformWriter::attributeText(link->name()), link->bandwidth(), link->latency());
+        writer.writeNetworkLink(graph.name(graph.indexOf(static_cast<Link *>(item))), link->bandwidth(),
+                                link->latency());
     }
     writer.writeLoopbackLink();
     for (int node : nodes)
         writer.writeLoopbackRoute(graph.name(node));
     showProgress(0);
 
+    const std::vector<char> noneBlocked;
     int progress = 0;
     for (int source : nodes) {
-        graph.search(source, [&](const std::vector<int> &path, int destination) {
+        const QByteArray &sourceName = graph.name(source);
+        graph.search(source, noneBlocked, [&](const std::vector<int> &path, int destination) {
+            // The path starts at the source node; every other item on it is a link.
             bool hasLinks = false;
             for (int v : path)
                 hasLinks = hasLinks || graph.isLink(v);
-            writer.startRoute(graph.name(source), graph.name(destination), hasLinks);
+            writer.startRoute(sourceName, graph.name(destination), hasLinks);
             if (!hasLinks)
                 return;
             for (int v : path) {
@@ -224,9 +237,7 @@ bool PlatformGenerator::writePlatform(QTextStream &stream)
     }
 
     writer.writeFooter();
-    writer.flush();
-    stream.flush();
-    return stream.status() == QTextStream::Ok;
+    return writer.flush();
 }
 
 void PlatformGenerator::showProgress(int percent)
@@ -246,11 +257,16 @@ QList<PlatformGenerator::Path> PlatformGenerator::findPaths(DesignerItem *curren
     DesignerComponent *component = DesignerComponent::fromItem(current);
     if (!component)
         return result;
-    RouteGraph graph(*this);
+    RouteGraph graph(scene);
     const int start = graph.indexOf(component);
-    for (DesignerItem *item : std::as_const(visited))
-        graph.markVisited(item);
-    graph.search(start, [&](const std::vector<int> &path, int destination) {
+    std::vector<char> blocked(graph.size(), 0);
+    for (DesignerItem *item : std::as_const(visited)) {
+        // An item that no connection reaches cannot be met by the search anyway.
+        const int v = graph.find(DesignerComponent::fromItem(item));
+        if (v >= 0)
+            blocked[size_t(v)] = 1;
+    }
+    graph.search(start, blocked, [&](const std::vector<int> &path, int destination) {
         Path found;
         found.reserve(qsizetype(path.size()) + 1);
         for (int v : path)
@@ -263,22 +279,14 @@ QList<PlatformGenerator::Path> PlatformGenerator::findPaths(DesignerItem *curren
 
 QList<DesignerItem *> PlatformGenerator::neighbours(DesignerComponent *component)
 {
-    ItemSet attached;
-    attached.insert(component->id(), component);
-    ItemQueries::attachedConnections(scene, attached);
-    attached.remove(component->id());
-
     QList<DesignerItem *> result;
-    for (DesignerItem *item : std::as_const(attached)) {
-        const auto *connection = qgraphicsitem_cast<Connection *>(item);
-        if (!connection)
+    const ItemSet connections = ItemQueries::itemsOfType(scene, Connection::Type);
+    for (DesignerItem *item : connections) {
+        const auto *connection = static_cast<Connection *>(item);
+        if (connection->source() != component && connection->destination() != component)
             continue;
-        DesignerComponent *source = connection->source();
-        DesignerComponent *destination = connection->destination();
-        if (source && source != component)
-            result.append(source);
-        else if (destination && destination != component)
-            result.append(destination);
+        if (DesignerComponent *next = otherEnd(connection, component))
+            result.append(next);
     }
     return result;
 }

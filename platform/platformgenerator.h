@@ -8,7 +8,7 @@ class DesignerItem;
 class GridNode;
 class QGraphicsScene;
 class QStatusBar;
-class QTextStream;
+class QIODevice;
 class QWidget;
 
 // Turns the network drawn in a scene into a SimGrid platform description: every grid node a
@@ -39,7 +39,7 @@ public:
     QList<DesignerItem *> neighbours(DesignerComponent *component);
 
 private:
-    bool writePlatform(QTextStream &stream);
+    bool writePlatform(QIODevice *device);
     void showProgress(int percent);
 
     QGraphicsScene *scene;

@@ -1,157 +1,140 @@
 #include "platform/platformwriter.h"
 
+#include <QIODevice>
 #include <QLocale>
-#include <QTextStream>
 
 namespace {
 
-// Text is handed to the stream once the buffer holds about this many characters.
+// Text is handed to the device once the buffer holds about this many bytes.
 constexpr qsizetype FlushSize = 1 << 16;
-
-bool needsReplacing(char16_t c)
-{
-    return c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == 0xFFFE || c == 0xFFFF
-           || QChar::isSurrogate(c);
-}
 
 } // namespace
 
-PlatformWriter::PlatformWriter(QTextStream &stream)
-    : out(stream)
+PlatformWriter::PlatformWriter(QIODevice *device)
+    : device(device)
 {
-    buffer.reserve(FlushSize + 1024);
-}
-
-PlatformWriter::~PlatformWriter()
-{
-    flush();
+    buffer.reserve(FlushSize + 4096);
 }
 
 void PlatformWriter::writeHeader()
 {
-    buffer += QLatin1String("<?xml version='1.0'?>\n"
-                            "<!DOCTYPE platform_description SYSTEM \"surfxml.dtd\">\n"
-                            "<platform_description version=\"1\">\n");
+    put("<?xml version='1.0'?>\n"
+              "<!DOCTYPE platform_description SYSTEM \"surfxml.dtd\">\n"
+              "<platform_description version=\"1\">\n");
 }
 
-void PlatformWriter::writeCpu(const QString &name, double power)
+void PlatformWriter::writeCpu(const QByteArray &name, double power)
 {
-    buffer += QLatin1String("<cpu name=\"");
-    buffer += name;
-    buffer += QLatin1String("\" power=\"");
-    buffer += numberText(power);
-    buffer += QLatin1String("\"/>\n");
+    put("<cpu name=\"");
+    put(name);
+    put("\" power=\"");
+    put(numberText(power));
+    put("\"/>\n");
     flushIfFull();
 }
 
-void PlatformWriter::writeNetworkLink(const QString &name, double bandwidth, double latency)
+void PlatformWriter::writeNetworkLink(const QByteArray &name, double bandwidth, double latency)
 {
-    buffer += QLatin1String("<network_link name=\"");
-    buffer += name;
-    buffer += QLatin1String("\" bandwidth=\"");
-    buffer += numberText(bandwidth);
-    buffer += QLatin1String("\" latency=\"");
-    buffer += numberText(latency);
-    buffer += QLatin1String("\"/>\n");
+    put("<network_link name=\"");
+    put(name);
+    put("\" bandwidth=\"");
+    put(numberText(bandwidth));
+    put("\" latency=\"");
+    put(numberText(latency));
+    put("\"/>\n");
     flushIfFull();
 }
 
 void PlatformWriter::writeLoopbackLink()
 {
-    // The bandwidth is a whole number and is written as one; the latency is 0.000015.
-    buffer += QLatin1String("<network_link name=\"loopback\" bandwidth=\"498000000\" latency=\"");
-    buffer += numberText(0.000015);
-    buffer += QLatin1String("\"/>\n");
+    // The bandwidth is a whole number and written as one; the latency is 0.000015.
+    put("<network_link name=\"loopback\" bandwidth=\"498000000\" latency=\"");
+    put(numberText(0.000015));
+    put("\"/>\n");
 }
 
-void PlatformWriter::writeLoopbackRoute(const QString &node)
+void PlatformWriter::writeLoopbackRoute(const QByteArray &node)
 {
     startRoute(node, node, true);
-    writeRouteElement(QStringLiteral("loopback"));
+    writeRouteElement(QByteArrayLiteral("loopback"));
     endRoute();
 }
 
-void PlatformWriter::startRoute(const QString &source, const QString &destination, bool hasElements)
+void PlatformWriter::startRoute(const QByteArray &source, const QByteArray &destination, bool hasElements)
 {
-    buffer += QLatin1String("<route src=\"");
-    buffer += source;
-    buffer += QLatin1String("\" dst=\"");
-    buffer += destination;
-    buffer += hasElements ? QLatin1String("\">\n") : QLatin1String("\"/>\n");
-    if (!hasElements)
+    put("<route src=\"");
+    put(source);
+    put("\" dst=\"");
+    put(destination);
+    if (hasElements) {
+        put("\">\n");
+    } else {
+        put("\"/>\n");
         flushIfFull();
+    }
 }
 
-void PlatformWriter::writeRouteElement(const QString &link)
+void PlatformWriter::writeRouteElement(const QByteArray &link)
 {
-    buffer += QLatin1String("    <route_element name=\"");
-    buffer += link;
-    buffer += QLatin1String("\"/>\n");
+    put("    <route_element name=\"");
+    put(link);
+    put("\"/>\n");
 }
 
 void PlatformWriter::endRoute()
 {
-    buffer += QLatin1String("</route>\n");
+    put("</route>\n");
     flushIfFull();
 }
 
 void PlatformWriter::writeFooter()
 {
-    buffer += QLatin1String("</platform_description>");
+    put("</platform_description>");
 }
 
-void PlatformWriter::flush()
+bool PlatformWriter::flush()
 {
-    if (buffer.isEmpty())
-        return;
-    out << buffer;
-    buffer.clear();
+    if (!buffer.empty() && !failed)
+        failed = device->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size());
+    buffer.clear(); // keeps the capacity for the next piece
+    return !failed;
 }
 
 void PlatformWriter::flushIfFull()
 {
-    if (buffer.size() >= FlushSize)
+    if (buffer.size() >= size_t(FlushSize))
         flush();
 }
 
-QString PlatformWriter::attributeText(const QString &text)
+QByteArray PlatformWriter::attributeText(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && !needsReplacing(text.at(i).unicode()))
-        ++i;
-    if (i == text.size())
-        return text;
-
-    QString result = text.left(i);
-    for (; i < text.size(); ++i) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (!needsReplacing(c)) {
-            result += QChar(c);
-            continue;
-        }
         switch (c) {
-        case u'&': result += QLatin1String("&amp;"); break;
-        case u'<': result += QLatin1String("&lt;"); break;
-        case u'>': result += QLatin1String("&gt;"); break;
-        case u'"': result += QLatin1String("&quot;"); break;
-        case u'\t': result += QLatin1String("&#9;"); break;
-        case u'\n': result += QLatin1String("&#10;"); break;
-        case u'\r': result += QLatin1String("&#13;"); break;
+        case u'&': escaped += QLatin1String("&amp;"); break;
+        case u'<': escaped += QLatin1String("&lt;"); break;
+        case u'>': escaped += QLatin1String("&gt;"); break;
+        case u'"': escaped += QLatin1String("&quot;"); break;
+        case u'\t': escaped += QLatin1String("&#9;"); break;
+        case u'\n': escaped += QLatin1String("&#10;"); break;
+        case u'\r': escaped += QLatin1String("&#13;"); break;
         default:
-            // A surrogate pair is kept whole; a lone half, like the other characters that
-            // XML cannot carry, becomes the replacement character.
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-                result += QChar(c);
-                result += text.at(++i);
+                escaped += QChar(c);
+                escaped += text.at(++i);
+            } else if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c)) {
+                escaped += QChar(QChar::ReplacementCharacter);
             } else {
-                result += QChar(QChar::ReplacementCharacter);
+                escaped += QChar(c);
             }
         }
     }
-    return result;
+    return escaped.toUtf8();
 }
 
-QString PlatformWriter::numberText(double value)
+QByteArray PlatformWriter::numberText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1();
 }

@@ -1,27 +1,20 @@
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/netsmith.h"
 #include "model/connection.h"
 #include "model/gridnode.h"
 #include "model/link.h"
 #include "platform/platformgenerator.h"
-#include "support/standinpictures.h"
+#include "support/networkbuilder.h"
+#include "support/tempdiroverride.h"
+#include "support/testfiles.h"
 #include "support/testsettings.h"
 
 namespace {
@@ -33,8 +26,10 @@ const QString Footer = QStringLiteral("</platform_description>");
 const QString LoopbackLink =
     QStringLiteral("<network_link name=\"loopback\" bandwidth=\"498000000\" latency=\"1.5e-05\"/>\n");
 
-// Some other user for the tests that need a folder or file not owned by us.
-constexpr uid_t OtherUser = 4242;
+// Three links in a ring between A and B, and a grid node C in the middle of a chain.
+const QString Ring =
+    QStringLiteral("N A 1; N B 2; L L1 10 0.5; L L2 10 0.5; L L3 10 0.5; C A L1; C L1 L2; C L2 L3; C L3 L1; C L3 B");
+const QString Middle = QStringLiteral("N A 1; N B 2; N C 3; L L 10 0.5; L M 20 0.25; C A L; C L C; C C M; C M B");
 
 QString cpu(const QString &name, const QString &power)
 {
@@ -61,89 +56,24 @@ QString loopbackRoute(const QString &node)
     return route(node, node, {QStringLiteral("loopback")});
 }
 
-// Builds a network from lines such as "N A 1e+09" (grid node, power), "L L1 1e+08 5e-05"
-// (link, bandwidth, latency) and "C A L1" (connection from A to L1; "-" for no end). Items
-// take ids in the order of the lines and are spread out so that none overlaps another.
-void buildNetwork(QGraphicsScene *scene, const QString &description)
+QString pathText(const QList<DesignerItem *> &path)
 {
-    QMap<QString, DesignerComponent *> byName;
-    int id = 0;
-    const QStringList lines = description.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QStringList f = line.trimmed().split(QLatin1Char(' '));
-        const QPointF at(40 + 120 * (id % 6), 40 + 120 * (id / 6));
-        if (f[0] == QLatin1String("N")) {
-            auto *node = new GridNode(scene, id++);
-            node->setName(f[1]);
-            node->setPower(f[2].toDouble());
-            node->setPos(at);
-            byName.insert(f[1], node);
-        } else if (f[0] == QLatin1String("L")) {
-            auto *link = new Link(scene, id++);
-            link->setName(f[1]);
-            link->setBandwidth(f[2].toDouble());
-            link->setLatency(f[3].toDouble());
-            link->setPos(at);
-            byName.insert(f[1], link);
-        } else {
-            auto *connection = new Connection(scene, id++);
-            connection->setSource(byName.value(f[1]));
-            connection->setDestination(byName.value(f[2]));
-        }
-    }
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-bool setModified(const QString &path, const QDateTime &time)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
-}
-
-mode_t permissions(const QString &path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-// The title, text and icon of the next modal message box, which is closed with OK.
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-void closeNextBox(SeenBox *seen)
-{
-    QTimer::singleShot(0, qApp, [seen] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            seen->title = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
+    QStringList names;
+    for (DesignerItem *item : path)
+        names << DesignerComponent::fromItem(item)->name();
+    return names.join(QLatin1Char('>'));
 }
 
 } // namespace
 
+// What the generator writes and the routes it finds; where the file goes and when an
+// existing one is reused is the business of tst_platformfolder.
 class TstPlatformGenerator : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(ensureComponentPictures()); }
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -151,56 +81,43 @@ private Q_SLOTS:
     void platformText();
     void namesAndNumbersReadBack_data();
     void namesAndNumbersReadBack();
+    void findPaths_data();
+    void findPaths();
+    void neighbours_data();
+    void neighbours();
     void fileNamedAfterDocument_data();
     void fileNamedAfterDocument();
     void progressInStatusBar_data();
     void progressInStatusBar();
     void mainWindowWritesItsScene();
 
-    void reuseOrRegenerate_data();
-    void reuseOrRegenerate();
-    void missingFolderCreatedPrivate();
-    void looseFolderOfOursClosed();
-    void unsafeFolderRefused_data();
-    void unsafeFolderRefused();
-    void plantedLinkReplacedNotFollowed();
-    void foreignFileNotReused();
-    void unwritableFileReported();
-
 private:
-    // A fresh temporary directory per test, made the system's through TMPDIR.
-    QString tempBase() const { return base->path(); }
-    QString folder() const { return base->path() + QStringLiteral("/Netsmith"); }
+    QString folder() const { return temp->path() + QStringLiteral("/Netsmith"); }
     QString document(const QString &name = QStringLiteral("grid.net")) const { return docs->filePath(name); }
 
-    QScopedPointer<QTemporaryDir> base;
+    QScopedPointer<TempDirOverride> temp;
     QScopedPointer<QTemporaryDir> docs;
-    QByteArray savedTmpDir;
 };
+
+void TstPlatformGenerator::initTestCase()
+{
+    // Connections are drawn to anchors inside their components, whose size comes from the
+    // pictures.
+    QVERIFY(QFileInfo::exists(QStringLiteral(":/Netsmith/images/images/gridnode-comp.png")));
+    QVERIFY(QFileInfo::exists(QStringLiteral(":/Netsmith/images/images/link-comp.png")));
+}
 
 void TstPlatformGenerator::init()
 {
     resetTestSettings();
-    savedTmpDir = qgetenv("TMPDIR");
-    base.reset(new QTemporaryDir);
     docs.reset(new QTemporaryDir);
-    QVERIFY(base->isValid() && docs->isValid());
-    qputenv("TMPDIR", QFile::encodeName(base->path()));
-    QCOMPARE(QDir::tempPath(), base->path());
+    temp.reset(new TempDirOverride);
+    QVERIFY(docs->isValid() && temp->isValid());
 }
 
 void TstPlatformGenerator::cleanup()
 {
-    if (savedTmpDir.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", savedTmpDir);
-    // Tests give files and folders away; take them back so that they can be removed.
-    if (::geteuid() == 0 && base) {
-        for (const QString &path : {folder(), folder() + QStringLiteral("/grid_platform.xml")})
-            ::lchown(QFile::encodeName(path).constData(), 0, 0);
-    }
-    base.reset();
+    temp.reset();
     docs.reset();
 }
 
@@ -238,7 +155,7 @@ void TstPlatformGenerator::platformText_data()
                                             + route("B", "A", {"L2", "L1"});
 
     QTest::addRow("grid node in the middle of a chain")
-        << "N A 1; N B 2; N C 3; L L 10 0.5; L M 20 0.25; C A L; C L C; C C M; C M B"
+        << Middle
         << cpu("A", "1") + cpu("B", "2") + cpu("C", "3") + networkLink("L", "10", "0.5")
                + networkLink("M", "20", "0.25") + LoopbackLink + loopbackRoute("A") + loopbackRoute("B")
                + loopbackRoute("C") + route("A", "C", {"L"}) + route("B", "C", {"M"})
@@ -246,7 +163,7 @@ void TstPlatformGenerator::platformText_data()
 
     // Every simple path is a route; L2 is a dead end on the branch that reached L3 first.
     QTest::addRow("ring of links")
-        << "N A 1; N B 2; L L1 10 0.5; L L2 10 0.5; L L3 10 0.5; C A L1; C L1 L2; C L2 L3; C L3 L1; C L3 B"
+        << Ring
         << cpu("A", "1") + cpu("B", "2") + networkLink("L1", "10", "0.5") + networkLink("L2", "10", "0.5")
                + networkLink("L3", "10", "0.5") + LoopbackLink + loopbackRoute("A") + loopbackRoute("B")
                + route("A", "B", {"L1", "L2", "L3"}) + route("A", "B", {"L1", "L3"})
@@ -349,6 +266,78 @@ void TstPlatformGenerator::namesAndNumbersReadBack()
                                   "other|" + via + "|" + name}));
 }
 
+void TstPlatformGenerator::findPaths_data()
+{
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("visited");
+    QTest::addColumn<QStringList>("paths");
+
+    QTest::addRow("routes of a node") << Ring << "A" << QStringList() << QStringList{"A>L1>L2>L3>B", "A>L1>L3>B"};
+    QTest::addRow("from a link, a node is reached at once")
+        << Ring << "L1" << QStringList() << QStringList{"L1>A", "L1>L2>L3>B", "L1>L3>B"};
+    QTest::addRow("visited node skipped") << Ring << "L1" << QStringList{"A"} << QStringList{"L1>L2>L3>B", "L1>L3>B"};
+    QTest::addRow("visited link closes a branch")
+        << Ring << "L1" << QStringList{"A", "L2"} << QStringList{"L1>L3>B"};
+    QTest::addRow("never through a grid node") << Middle << "A" << QStringList() << QStringList{"A>L>C"};
+    QTest::addRow("node between two links") << Middle << "C" << QStringList() << QStringList{"C>L>A", "C>M>B"};
+    QTest::addRow("lone node") << "N A 1; L L 1 1" << "A" << QStringList() << QStringList();
+}
+
+void TstPlatformGenerator::findPaths()
+{
+    QFETCH(QString, network);
+    QFETCH(QString, start);
+    QFETCH(QStringList, visited);
+    QFETCH(QStringList, paths);
+
+    QGraphicsScene scene;
+    buildNetwork(&scene, network);
+    PlatformGenerator generator(&scene, document());
+    QList<DesignerItem *> visitedItems;
+    for (const QString &name : std::as_const(visited))
+        visitedItems << findComponent(&scene, name);
+    DesignerComponent *from = findComponent(&scene, start);
+
+    QStringList found;
+    for (const PlatformGenerator::Path &path : generator.findPaths(from, visitedItems))
+        found << pathText(path);
+    QCOMPARE(found, paths);
+    if (auto *node = qgraphicsitem_cast<GridNode *>(from); node && visited.isEmpty()) {
+        QStringList routes;
+        for (const PlatformGenerator::Path &path : generator.findRoutes(node))
+            routes << pathText(path);
+        QCOMPARE(routes, paths);
+    }
+}
+
+void TstPlatformGenerator::neighbours_data()
+{
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("of");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString parallel = QStringLiteral("N A 1; N B 2; L L1 10 0.5; L L2 20 0.25; C A L2; C L1 B; C A L1; C L2 B");
+    QTest::addRow("in connection order, not component order") << parallel << "A" << QStringList{"L2", "L1"};
+    QTest::addRow("either end of the connection") << parallel << "L1" << QStringList{"B", "A"};
+    QTest::addRow("loose connection contributes nothing") << "N C 1; L M 1 1; C C -; C M C" << "C" << QStringList{"M"};
+    QTest::addRow("nothing attached") << "N C 1; L M 1 1" << "M" << QStringList();
+}
+
+void TstPlatformGenerator::neighbours()
+{
+    QFETCH(QString, network);
+    QFETCH(QString, of);
+    QFETCH(QStringList, expected);
+
+    QGraphicsScene scene;
+    buildNetwork(&scene, network);
+    QStringList names;
+    for (DesignerItem *item : PlatformGenerator(&scene, document()).neighbours(findComponent(&scene, of)))
+        names << DesignerComponent::fromItem(item)->name();
+    QCOMPARE(names, expected);
+}
+
 void TstPlatformGenerator::fileNamedAfterDocument_data()
 {
     QTest::addColumn<QString>("documentName");
@@ -409,170 +398,6 @@ void TstPlatformGenerator::mainWindowWritesItsScene()
     QVERIFY(QFileInfo(path).isAbsolute());
     QCOMPARE(QString::fromUtf8(readFile(path)), Header + cpu("Solo", "42") + LoopbackLink + loopbackRoute("Solo") + Footer);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
-}
-
-void TstPlatformGenerator::reuseOrRegenerate_data()
-{
-    QTest::addColumn<bool>("documentExists");
-    QTest::addColumn<int>("documentAge"); // seconds before the platform file's time
-    QTest::addColumn<bool>("reused");
-    QTest::addRow("document older") << true << 60 << true;
-    QTest::addRow("document older by a millisecond") << true << -1 << true;
-    QTest::addRow("same time") << true << 0 << false;
-    QTest::addRow("document newer") << true << -60 << false;
-    QTest::addRow("no document") << false << 60 << false;
-}
-
-void TstPlatformGenerator::reuseOrRegenerate()
-{
-    QFETCH(bool, documentExists);
-    QFETCH(int, documentAge);
-    QFETCH(bool, reused);
-
-    QGraphicsScene scene;
-    buildNetwork(&scene, QStringLiteral("N A 1"));
-    QVERIFY(QDir().mkdir(folder()));
-    QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString platform = folder() + QStringLiteral("/grid_platform.xml");
-    QVERIFY(writeFile(platform, "earlier run"));
-    const QDateTime platformTime = QDateTime::currentDateTime().addSecs(-3600);
-    QVERIFY(setModified(platform, platformTime));
-    if (documentExists) {
-        QVERIFY(writeFile(document(), "<network/>"));
-        // -1 stands for one millisecond, the finest step file times are compared in.
-        const QDateTime documentTime =
-            documentAge == -1 ? platformTime.addMSecs(-1) : platformTime.addSecs(-documentAge);
-        QVERIFY(setModified(document(), documentTime));
-    }
-
-    QCOMPARE(PlatformGenerator(&scene, document()).createPlatformFile(), platform);
-    const QByteArray content = readFile(platform);
-    if (reused)
-        QCOMPARE(content, QByteArray("earlier run"));
-    else
-        QVERIFY2(content.startsWith(Header.toUtf8()), content.constData());
-}
-
-void TstPlatformGenerator::missingFolderCreatedPrivate()
-{
-    QGraphicsScene scene;
-    QVERIFY(!QFileInfo::exists(folder()));
-    QVERIFY(!PlatformGenerator(&scene, document()).createPlatformFile().isEmpty());
-    QCOMPARE(permissions(folder()), mode_t(0700));
-    // The new file is as private as its folder.
-    QCOMPARE(permissions(folder() + QStringLiteral("/grid_platform.xml")) & 077, mode_t(0));
-}
-
-void TstPlatformGenerator::looseFolderOfOursClosed()
-{
-    QGraphicsScene scene;
-    QVERIFY(QDir().mkdir(folder()));
-    QCOMPARE(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
-    QVERIFY(!PlatformGenerator(&scene, document()).createPlatformFile().isEmpty());
-    QCOMPARE(permissions(folder()), mode_t(0700));
-}
-
-void TstPlatformGenerator::unsafeFolderRefused_data()
-{
-    QTest::addColumn<QString>("setup");
-    QTest::addRow("symbolic link to a folder of ours") << "link";
-    QTest::addRow("folder of another user") << "foreign";
-    QTest::addRow("regular file in its place") << "file";
-    QTest::addRow("temporary directory unusable") << "no base";
-}
-
-void TstPlatformGenerator::unsafeFolderRefused()
-{
-    QFETCH(QString, setup);
-
-    const QString elsewhere = docs->filePath(QStringLiteral("elsewhere"));
-    QVERIFY(QDir().mkdir(elsewhere));
-    if (setup == QLatin1String("link")) {
-        QVERIFY(QFile::link(elsewhere, folder()));
-    } else if (setup == QLatin1String("foreign")) {
-        QVERIFY(QDir().mkdir(folder()));
-        QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        if (::chown(QFile::encodeName(folder()).constData(), OtherUser, OtherUser) != 0)
-            QSKIP("Giving a folder to another user needs root; this test does not run as root");
-    } else if (setup == QLatin1String("file")) {
-        QVERIFY(writeFile(folder(), "not a folder"));
-    } else {
-        // The temporary directory itself lies below a regular file.
-        QVERIFY(writeFile(docs->filePath(QStringLiteral("plain")), ""));
-        qputenv("TMPDIR", QFile::encodeName(docs->filePath(QStringLiteral("plain/tmp"))));
-    }
-
-    QGraphicsScene scene;
-    buildNetwork(&scene, QStringLiteral("N A 1"));
-    QWidget parent;
-    SeenBox box;
-    closeNextBox(&box);
-    QCOMPARE(PlatformGenerator(&scene, document(), &parent).createPlatformFile(), QString());
-    QCOMPARE(box.title, QStringLiteral("Simgrid Simulation Error"));
-    QCOMPARE(box.text, QStringLiteral("Cannot create directory to store Platform file."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY(QDir(elsewhere).isEmpty());
-    if (setup == QLatin1String("link") || setup == QLatin1String("foreign"))
-        QVERIFY(QDir(folder()).isEmpty());
-    if (setup == QLatin1String("foreign"))
-        QCOMPARE(permissions(folder()), mode_t(0700));
-}
-
-void TstPlatformGenerator::plantedLinkReplacedNotFollowed()
-{
-    QVERIFY(QDir().mkdir(folder()));
-    QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    // A newer "platform" reached through a link must be neither reused nor overwritten.
-    const QString victim = docs->filePath(QStringLiteral("victim.txt"));
-    QVERIFY(writeFile(victim, "victim"));
-    const QString platform = folder() + QStringLiteral("/grid_platform.xml");
-    QVERIFY(QFile::link(victim, platform));
-    QVERIFY(writeFile(document(), "<network/>"));
-    QVERIFY(setModified(document(), QDateTime::currentDateTime().addSecs(-3600)));
-
-    QGraphicsScene scene;
-    buildNetwork(&scene, QStringLiteral("N A 1"));
-    QCOMPARE(PlatformGenerator(&scene, document()).createPlatformFile(), platform);
-    QCOMPARE(readFile(victim), QByteArray("victim"));
-    QVERIFY(!QFileInfo(platform).isSymLink());
-    QCOMPARE(QString::fromUtf8(readFile(platform)), Header + cpu("A", "1") + LoopbackLink + loopbackRoute("A") + Footer);
-}
-
-void TstPlatformGenerator::foreignFileNotReused()
-{
-    QVERIFY(QDir().mkdir(folder()));
-    QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString platform = folder() + QStringLiteral("/grid_platform.xml");
-    QVERIFY(writeFile(platform, "planted"));
-    if (::chown(QFile::encodeName(platform).constData(), OtherUser, OtherUser) != 0)
-        QSKIP("Giving a file to another user needs root; this test does not run as root");
-    QVERIFY(writeFile(document(), "<network/>"));
-    QVERIFY(setModified(document(), QDateTime::currentDateTime().addSecs(-3600)));
-
-    QGraphicsScene scene;
-    QCOMPARE(PlatformGenerator(&scene, document()).createPlatformFile(), platform);
-    QVERIFY(readFile(platform).startsWith(Header.toUtf8()));
-    QCOMPARE(QFileInfo(platform).ownerId(), uint(::geteuid()));
-}
-
-void TstPlatformGenerator::unwritableFileReported()
-{
-    // A folder under the file's name cannot be replaced by a file.
-    QVERIFY(QDir().mkpath(folder() + QStringLiteral("/grid_platform.xml/inside")));
-    QVERIFY(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-    QGraphicsScene scene;
-    buildNetwork(&scene, QStringLiteral("N A 1"));
-    QWidget parent;
-    SeenBox box;
-    closeNextBox(&box);
-    QCOMPARE(PlatformGenerator(&scene, document(), &parent).createPlatformFile(), QString());
-    QCOMPARE(box.title, QStringLiteral("Tarvello"));
-    QCOMPARE(box.text, QStringLiteral("Cannot write Platform file."));
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    // The attempt leaves nothing of its own behind.
-    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"grid_platform.xml"});
 }
 
 QTEST_MAIN(TstPlatformGenerator)
