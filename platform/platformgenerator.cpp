@@ -20,11 +20,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Netsmith", text);
-}
-
 // What a connection adds to the neighbours of the component at one of its ends: the source
 // when that is another component, otherwise the destination when that is another component.
 DesignerComponent *otherEnd(const Connection *connection, const DesignerComponent *component)
@@ -165,8 +160,10 @@ QString PlatformGenerator::createPlatformFile()
 {
     const PlatformFolder folder;
     if (!folder.prepare()) {
-        QMessageBox::critical(parent, tr("Simgrid Simulation Error"),
-                              tr("Cannot create directory to store Platform file."));
+        // Texts of the main window, whose operation this is.
+        QMessageBox::critical(parent, QCoreApplication::translate("Netsmith", "Simgrid Simulation Error"),
+                              QCoreApplication::translate("Netsmith",
+                                                          "Cannot create directory to store Platform file."));
         return QString();
     }
 
@@ -185,7 +182,8 @@ QString PlatformGenerator::createPlatformFile()
                          == 0;
     }
     if (!written) {
-        QMessageBox::warning(parent, QStringLiteral("Tarvello"), tr("Cannot write Platform file."));
+        QMessageBox::warning(parent, QStringLiteral("Tarvello"),
+                             QCoreApplication::translate("Netsmith", "Cannot write Platform file."));
         return QString();
     }
     file.setAutoRemove(false);
@@ -219,7 +217,8 @@ bool PlatformGenerator::writePlatform(QIODevice *device)
     for (int source : nodes) {
         const QByteArray &sourceName = graph.name(source);
         graph.search(source, noneBlocked, [&](const std::vector<int> &path, int destination) {
-            // The path starts at the source node; every other item on it is a link.
+            // The path holds the source node and the components crossed; those are links, and
+            // a document may join two nodes directly, which gives a route without elements.
             bool hasLinks = false;
             for (int v : path)
                 hasLinks = hasLinks || graph.isLink(v);
@@ -243,7 +242,7 @@ bool PlatformGenerator::writePlatform(QIODevice *device)
 void PlatformGenerator::showProgress(int percent)
 {
     if (statusBar)
-        statusBar->showMessage(tr("Platform File: %1%").arg(percent), 10000);
+        statusBar->showMessage(QCoreApplication::translate("Netsmith", "Platform File: %1%").arg(percent), 10000);
 }
 
 QList<PlatformGenerator::Path> PlatformGenerator::findRoutes(GridNode *start)

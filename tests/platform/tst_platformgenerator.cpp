@@ -38,7 +38,8 @@ QString cpu(const QString &name, const QString &power)
 
 QString networkLink(const QString &name, const QString &bandwidth, const QString &latency)
 {
-    return QStringLiteral("<network_link name=\"%1\" bandwidth=\"%2\" latency=\"%3\"/>\n").arg(name, bandwidth, latency);
+    return QStringLiteral("<network_link name=\"%1\" bandwidth=\"%2\" latency=\"%3\"/>\n")
+        .arg(name, bandwidth, latency);
 }
 
 QString route(const QString &src, const QString &dst, const QStringList &links)
@@ -396,7 +397,8 @@ void TstPlatformGenerator::mainWindowWritesItsScene()
     node->setPower(42);
     const QString path = window.createPlatformFile();
     QVERIFY(QFileInfo(path).isAbsolute());
-    QCOMPARE(QString::fromUtf8(readFile(path)), Header + cpu("Solo", "42") + LoopbackLink + loopbackRoute("Solo") + Footer);
+    QCOMPARE(QString::fromUtf8(readFile(path)),
+             Header + cpu("Solo", "42") + LoopbackLink + loopbackRoute("Solo") + Footer);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
 }
 
