@@ -11,6 +11,7 @@
 #include "platform/platformgenerator.h"
 #include "support/messageboxcatcher.h"
 #include "support/networkbuilder.h"
+#include "support/strayboxguard.h"
 #include "support/tempdiroverride.h"
 #include "support/testfiles.h"
 #include "support/testsettings.h"
@@ -72,6 +73,7 @@ private:
 
     QScopedPointer<TempDirOverride> temp;
     QScopedPointer<QTemporaryDir> docs;
+    QScopedPointer<StrayBoxGuard> strays;
 };
 
 void TstPlatformFolder::init()
@@ -79,12 +81,15 @@ void TstPlatformFolder::init()
     resetTestSettings();
     docs.reset(new QTemporaryDir);
     temp.reset(new TempDirOverride);
+    strays.reset(new StrayBoxGuard);
     QVERIFY(docs->isValid() && temp->isValid());
     QCOMPARE(QDir::tempPath(), temp->path());
 }
 
 void TstPlatformFolder::cleanup()
 {
+    const QString stray = strays->stray();
+    strays.reset();
     // Tests give files and folders away; take them back so that they can be removed.
     if (::geteuid() == 0) {
         for (const QString &path : {folder(), platform()})
@@ -92,6 +97,7 @@ void TstPlatformFolder::cleanup()
     }
     temp.reset();
     docs.reset();
+    QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("Unexpected message: ") + stray));
 }
 
 void TstPlatformFolder::reuseOrRegenerate_data()

@@ -13,6 +13,7 @@
 #include "model/link.h"
 #include "platform/platformgenerator.h"
 #include "support/networkbuilder.h"
+#include "support/strayboxguard.h"
 #include "support/tempdiroverride.h"
 #include "support/testfiles.h"
 #include "support/testsettings.h"
@@ -98,6 +99,7 @@ private:
 
     QScopedPointer<TempDirOverride> temp;
     QScopedPointer<QTemporaryDir> docs;
+    QScopedPointer<StrayBoxGuard> strays;
 };
 
 void TstPlatformGenerator::initTestCase()
@@ -113,13 +115,17 @@ void TstPlatformGenerator::init()
     resetTestSettings();
     docs.reset(new QTemporaryDir);
     temp.reset(new TempDirOverride);
+    strays.reset(new StrayBoxGuard);
     QVERIFY(docs->isValid() && temp->isValid());
 }
 
 void TstPlatformGenerator::cleanup()
 {
+    const QString stray = strays->stray();
+    strays.reset();
     temp.reset();
     docs.reset();
+    QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("Unexpected message: ") + stray));
 }
 
 void TstPlatformGenerator::platformText_data()
