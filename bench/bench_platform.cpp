@@ -7,6 +7,10 @@
 //     a file in the same folder (goal: at most 3);
 //   - the growth of the generation time from N to 2N beside the growth of the output size
 //     (goal: within 20% of it, so that the cost follows the output).
+// Wall-clock and processor times are both shown. The growth goal is judged on processor time
+// (user and system, so the copying into the page cache counts): the wall-clock time also
+// holds the disk's write-back, which on a busy machine does not grow in proportion to the
+// bytes even for the plain write, whose own growth is printed beside it for comparison.
 //
 // Usage: bench_platform [N]   (N defaults to 300)
 
@@ -187,19 +191,22 @@ bool report(const char *name, const std::function<void(Network &, int)> &build, 
 {
     const Measure small = measure(build, n);
     const Measure large = measure(build, 2 * n);
+    const double sizeGrowth = double(large.bytes) / double(small.bytes);
     const double timeGrowth = large.generation / small.generation;
     const double cpuGrowth = large.generationCpu / small.generationCpu;
-    const double sizeGrowth = double(large.bytes) / double(small.bytes);
-    const double deviation = timeGrowth / sizeGrowth - 1;
+    const double plainGrowth = large.plainWrite / small.plainWrite;
+    const double cpuDeviation = cpuGrowth / sizeGrowth - 1;
     std::printf("%s\n", name);
     printLine(n, small);
     printLine(2 * n, large);
-    std::printf("  growth N -> 2N: time x%.2f (%+.0f%% of the output's), cpu x%.2f (%+.0f%%), output x%.2f\n",
-                timeGrowth, deviation * 100, cpuGrowth, (cpuGrowth / sizeGrowth - 1) * 100, sizeGrowth);
-    const bool met = small.generation / small.plainWrite <= 3 && large.generation / large.plainWrite <= 3
-                     && std::abs(deviation) <= 0.2;
-    std::printf("  goals (ratio <= 3, growth within 20%%): %s\n", met ? "met" : "NOT met");
-    return met;
+    std::printf("  growth N -> 2N: output x%.2f; generation cpu x%.2f (%+.0f%%), wall x%.2f (%+.0f%%);"
+                " plain write wall x%.2f\n",
+                sizeGrowth, cpuGrowth, cpuDeviation * 100, timeGrowth, (timeGrowth / sizeGrowth - 1) * 100, plainGrowth);
+    const bool ratioMet = small.generation / small.plainWrite <= 3 && large.generation / large.plainWrite <= 3;
+    const bool growthMet = std::abs(cpuDeviation) <= 0.2;
+    std::printf("  ratio <= 3: %s; cpu growth within 20%% of the output's: %s\n", ratioMet ? "met" : "NOT met",
+                growthMet ? "met" : "NOT met");
+    return ratioMet && growthMet;
 }
 
 } // namespace
