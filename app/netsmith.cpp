@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "graphs/simulationgraphic.h"
+#include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
 #include "settings/rundlg.h"
@@ -302,6 +303,11 @@ void Netsmith::customEvent(QEvent *event)
 }
 
 // ---- Simulation runs and their display ---------------------------------------------------
+
+QString Netsmith::createPlatformFile()
+{
+    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+}
 
 void Netsmith::run()
 {

@@ -39,6 +39,10 @@ public:
     bool promptToSave();
     bool writeDocument();
 
+    // Writes the network as a SimGrid platform description, or reuses a fresh one; returns
+    // its absolute path, empty after a failure already reported to the user.
+    QString createPlatformFile();
+
     // Editing history and selection, kept by the editor; the document commands use these.
     void executeCommand(Command *command);
     void clearNetwork();
