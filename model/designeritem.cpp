@@ -42,11 +42,6 @@ QGraphicsRectItem *DesignerItem::createMarker(QGraphicsItem *parent, const QPoin
     return marker;
 }
 
-QString DesignerItem::numberText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 QDomElement DesignerItem::appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
                                              const QString &value)
 {

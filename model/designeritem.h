@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QRectF>
 
+#include "model/numbertext.h"
+
 class ItemSet;
 class QGraphicsRectItem;
 
@@ -48,8 +50,6 @@ Q_SIGNALS:
     void moved();
 
 protected:
-    // Numbers are written in the shortest general notation that reads back exactly (1e+07, 0.5).
-    static QString numberText(double value);
     // Appends <tag value="..."/> to parent; the child is appended before its value is set.
     static QDomElement appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
                                           const QString &value);

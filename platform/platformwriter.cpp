@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QLocale>
 
+#include "model/numbertext.h"
+
 namespace {
 
 // Text is handed to the device once the buffer holds about this many bytes.
@@ -136,5 +138,5 @@ QByteArray PlatformWriter::attributeText(const QString &text)
 
 QByteArray PlatformWriter::numberText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1();
+    return ::numberText(value).toLatin1();
 }

@@ -143,7 +143,7 @@ void TstPlatformGenerator::platformText_data()
     QTest::addRow("empty network") << "" << LoopbackLink;
 
     QTest::addRow("A-L-B") << "N A 1e+09; N B 2.5e+09; L L 1.25e+08 0.0005; C A L; C L B"
-                           << cpu("A", "1e+09") + cpu("B", "2.5e+09") + networkLink("L", "1.25e+08", "5e-04")
+                           << cpu("A", "1e+09") + cpu("B", "2.5e+09") + networkLink("L", "1.25e+08", "0.0005")
                                   + LoopbackLink + loopbackRoute("A") + loopbackRoute("B")
                                   + route("A", "B", {"L"}) + route("B", "A", {"L"});
 
