@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 #include <QString>
 
 #include "app/netsmithui.h"
+#include "editor/selection.h"
+#include "editor/undohistory.h"
 
 class Command;
+class SceneEditor;
+class SelectionDragger;
 class QActionGroup;
 class QGraphicsScene;
 
@@ -41,6 +47,11 @@ public:
     void markSaved();
     void clearSelection();
     void discardDragCopies();
+
+    Selection &selection() { return editSelection; }
+    UndoHistory &undoHistory() { return history; }
+    SceneEditor &sceneEditor() { return *editor; }
+    SelectionDragger &selectionDragger() { return *dragger; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -116,4 +127,10 @@ private:
     QActionGroup *modeGroup = nullptr;
     QActionGroup *templateGroup = nullptr;
     QAction *templateSeparator = nullptr;
+
+    // Network editing: the history, the selection, pointer gestures and the editing modes.
+    UndoHistory history;
+    Selection editSelection;
+    std::unique_ptr<SelectionDragger> dragger;
+    std::unique_ptr<SceneEditor> editor;
 };
