@@ -5,6 +5,7 @@
 #include "app/netsmith.h"
 #include "editor/selection.h"
 #include "model/connection.h"
+#include "model/designercomponent.h"
 
 AddConnectionPoint::AddConnectionPoint(Netsmith *window, Connection *connection, const QPointF &insertPos,
                                        const QPointF &finalPos)

@@ -5,6 +5,7 @@
 #include "app/netsmith.h"
 #include "editor/selection.h"
 #include "model/connection.h"
+#include "model/designercomponent.h"
 
 NewConnection::NewConnection(Netsmith *window, DesignerComponent *source, DesignerComponent *destination,
                              int id)

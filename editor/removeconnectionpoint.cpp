@@ -3,6 +3,7 @@
 #include "app/netsmith.h"
 #include "editor/selection.h"
 #include "model/connection.h"
+#include "model/designercomponent.h"
 
 RemoveConnectionPoint::RemoveConnectionPoint(Netsmith *window, Connection *connection, const QPointF &pointPos)
     : window(window)

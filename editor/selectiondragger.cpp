@@ -10,6 +10,7 @@
 #include "editor/sceneeditor.h"
 #include "editor/selection.h"
 #include "model/connection.h"
+#include "model/designercomponent.h"
 #include "model/itemqueries.h"
 
 namespace {

@@ -8,8 +8,13 @@ UndoHistory::~UndoHistory()
 void UndoHistory::execute(Command *command)
 {
     std::unique_ptr<Command> owned(command);
-    if (undoList.size() > size_t(MaxUndoCommands))
+    if (undoList.size() > size_t(MaxUndoCommands)) {
         undoList.pop_front();
+        // A state saved before any command of the list is gone with the oldest one: undoing
+        // the whole list now ends elsewhere, which must not pass for the saved network.
+        if (savedSerial == 0)
+            savedSerial = Unreachable;
+    }
     owned->redo();
     undoList.push_back(std::move(owned));
     clearRedoList();

@@ -45,7 +45,9 @@ private:
     std::deque<std::unique_ptr<Command>> undoList;
     // Undone commands; the last one is redone first, the first one is the newest command.
     std::deque<std::unique_ptr<Command>> redoList;
-    // Serial of the newest applied command at the last save; 0 for none. Serials are never
-    // reused, so a destroyed command can never match again.
+    // Serial of the newest applied command at the last save; 0 for none, Unreachable once
+    // the saved state can no longer be reached by undoing. Serials are never reused, so a
+    // destroyed command can never match again.
     quint64 savedSerial = 0;
+    static constexpr quint64 Unreachable = ~quint64(0);
 };

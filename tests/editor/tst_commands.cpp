@@ -7,7 +7,6 @@
 
 #include "editor/changelinkproperties.h"
 #include "editor/changenodeproperties.h"
-#include "editor/deleteitems.h"
 #include "editor/sceneeditor.h"
 #include "editor/selection.h"
 #include "editor/selectiondragger.h"
@@ -85,8 +84,6 @@ void TstCommands::deleteWhileDrawingLeavesTheLooseConnectionAlone()
     QVERIFY(f.window.sceneEditor().drawingConnection());
     QCOMPARE(f.selectedIds(), QList<int>{node->id()});
     QTest::keyClick(f.window.ui().graphicsView, Qt::Key_Delete);
-    auto *command = static_cast<const DeleteItems *>(nullptr);
-    Q_UNUSED(command);
     QVERIFY(!f.window.sceneEditor().drawingConnection());
     QVERIFY(f.networkItems().isEmpty());
     f.mouse.release(QPointF(200, 200));
@@ -167,6 +164,7 @@ void TstCommands::undoLimitThroughTheWindow()
     }
     QCOMPARE(undone, 201);
     QCOMPARE(f.networkItems().size(), 49);
+    // The 49 nodes whose commands were dropped are still unsaved work.
     QVERIFY(f.window.isDirty());
 }
 
@@ -181,9 +179,10 @@ void TstCommands::droppedDeleteCommandDeletesItsItems()
     f.mouse.click(QPointF(100, 100));
     f.window.deleteComponents();
     QVERIFY(watched && connection);
-    // 200 more commands push the delete out of the history; it takes its items with it.
+    // Four commands so far; 201 more push the delete out of the history, and it takes its
+    // items with it.
     f.window.ui().actionNew_Link->trigger();
-    for (int i = 0; i < 199; ++i)
+    for (int i = 0; i < 200; ++i)
         f.mouse.click(QPointF(500, 400));
     QVERIFY(watched && connection);
     f.mouse.click(QPointF(500, 400));
@@ -197,15 +196,14 @@ void TstCommands::clearNetworkDeletesOwnedItems()
     QVERIFY(f.isReady());
     QPointer<GridNode> n1 = f.placeNode(QPointF(100, 100));
     QPointer<Link> l1 = f.placeLink(QPointF(300, 100));
-    QPointer<GridNode> n2 = f.placeNode(QPointF(300, 300));
     QPointer<Connection> c1 = f.drawConnection(n1, l1);
-    QPointer<Connection> c2 = f.drawConnection(l1, n2);
     f.mouse.click(QPointF(100, 100));
     f.window.deleteComponents(); // n1 and c1 now belong to the delete command
-    f.window.editUndo();
+    QPointer<GridNode> n2 = f.placeNode(QPointF(300, 300));
+    QPointer<Connection> c2 = f.drawConnection(l1, n2);
     f.window.editUndo();
     f.window.editUndo(); // c2 and n2 now belong to their creation commands
-    QVERIFY(!n2->scene() && !c2->scene());
+    QCOMPARE(f.networkItems().keys(), QList<int>{l1->id()});
     f.window.ui().actionNew_Connection->trigger();
     f.mouse.press(QPointF(300, 100));
     f.mouse.move(QPointF(200, 200)); // a loose connection as well
@@ -295,7 +293,8 @@ void TstCommands::randomEditingKeepsOwnershipSound()
     QVERIFY(f.isReady());
     const auto spot = [&random] { return QPointF(40 + random.bounded(10) * 45, 40 + random.bounded(8) * 50); };
     for (int step = 0; step < 120; ++step) {
-        const ItemSet components = f.networkItems(GridNode::Type).unite(f.networkItems(Link::Type));
+        ItemSet components = f.networkItems(GridNode::Type);
+        components.insert(f.networkItems(Link::Type));
         const auto anyComponent = [&]() -> DesignerComponent * {
             return components.isEmpty() ? nullptr
                                         : DesignerComponent::fromItem(

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void modifiedState_data();
     void modifiedState();
     void droppedSavedCommandNeverMatchesAgain();
+    void limitKeepsAnEmptyListModified();
     void clearDestroysEverything();
 };
 
@@ -168,6 +169,28 @@ void TstUndoHistory::droppedSavedCommandNeverMatchesAgain()
     while (history.undo())
         QVERIFY(history.isModified());
     QVERIFY(history.isModified());
+}
+
+// Regression: once the limit has dropped commands, undoing the whole list no longer leads back
+// to the network saved before them, and it used to pass for it: the window then closed
+// without asking and the work was lost.
+void TstUndoHistory::limitKeepsAnEmptyListModified()
+{
+    QStringList log;
+    UndoHistory history;
+    history.markSaved();
+    for (int i = 0; i < 202; ++i)
+        history.execute(new LoggingCommand(&log, "n"));
+    while (history.undo()) {
+    }
+    QVERIFY(history.isModified());
+    // Saving there makes that state the saved one again.
+    history.markSaved();
+    QVERIFY(!history.isModified());
+    history.redo();
+    QVERIFY(history.isModified());
+    history.undo();
+    QVERIFY(!history.isModified());
 }
 
 void TstUndoHistory::clearDestroysEverything()
