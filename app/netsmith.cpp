@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "graphs/simulationgraphic.h"
+#include "graphs/simulationresults.h"
 #include "settings/settingsstore.h"
 #include "simulation/simgridsimulation.h"
 
@@ -270,7 +271,12 @@ void Netsmith::scriptOutput(const QString &) {}
 void Netsmith::scriptError(const QString &) {}
 void Netsmith::outputContextMenuRequested(const QPoint &) {}
 
-void Netsmith::displayGraphics() {}
+void Netsmith::displayGraphics()
+{
+    SimulationResults results(this);
+    results.setGraphics(graphics());
+    results.exec();
+}
 
 // ---- Script requests ---------------------------------------------------------------------
 
