@@ -13,6 +13,7 @@
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
 #include "graphs/simulationgraphic.h"
+#include "graphs/simulationresults.h"
 #include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
@@ -424,7 +425,12 @@ void Netsmith::scriptOutput(const QString &) {}
 void Netsmith::scriptError(const QString &) {}
 void Netsmith::outputContextMenuRequested(const QPoint &) {}
 
-void Netsmith::displayGraphics() {}
+void Netsmith::displayGraphics()
+{
+    SimulationResults results(this);
+    results.setGraphics(graphics());
+    results.exec();
+}
 
 // ---- Script requests ---------------------------------------------------------------------
 

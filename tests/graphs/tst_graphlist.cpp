@@ -1,8 +1,11 @@
 #include <QAction>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "app/netsmith.h"
 #include "graphs/simulationgraphic.h"
+#include "graphs/simulationresults.h"
 #include "simulation/simgridsimulationinterface.h"
 #include "support/pythonsnippet.h"
 #include "support/testsettings.h"
@@ -17,6 +20,7 @@ private Q_SLOTS:
     void initTestCase();
     void createGraphicAppends();
     void scriptGraphsLandInTheList();
+    void displayGraphicsShowsEveryGraph();
 };
 
 void TstGraphList::initTestCase()
@@ -54,6 +58,36 @@ void TstGraphList::scriptGraphsLandInTheList()
     QCOMPARE(window.graphics().size(), 1);
     QCOMPARE(window.graphics().first()->title(), "from the script");
     QCOMPARE(window.graphics().first()->curve(0)->points(), QList<QPointF>{QPointF(1, 2)});
+}
+
+void TstGraphList::displayGraphicsShowsEveryGraph()
+{
+    Netsmith window;
+    window.createGraphic()->setTitle("latency");
+    window.createGraphic();
+
+    bool shown = false;
+    QWidget *parent = nullptr;
+    QStringList tabTexts;
+    QTimer::singleShot(0, &window, [&] {
+        auto *results = qobject_cast<SimulationResults *>(QApplication::activeModalWidget());
+        if (!results)
+            return;
+        shown = true;
+        parent = results->parentWidget();
+        auto *tabs = results->findChild<QTabWidget *>(QStringLiteral("graphsTab"));
+        for (int i = 0; i < tabs->count(); ++i)
+            tabTexts << tabs->tabText(i);
+        results->findChild<QPushButton *>(QStringLiteral("okBtn"))->click();
+    });
+    window.displayGraphics();
+
+    QVERIFY(shown);
+    QCOMPARE(parent, &window);
+    QCOMPARE(tabTexts, (QStringList{"latency", "Graph 2"}));
+    // The window is gone once closed; the graphs stay for the next time.
+    QVERIFY(window.findChildren<SimulationResults *>().isEmpty());
+    QCOMPARE(window.graphics().size(), 2);
 }
 
 QTEST_MAIN(TstGraphList)
