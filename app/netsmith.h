@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/documentcontroller.h"
 #include "app/netsmithui.h"
 
 class Command;
@@ -25,6 +26,8 @@ public:
     bool isDirty() const { return dirtyFlag; }
     QString networkName() const { return netName; }
     QString filePath() const { return docPath; }
+    // A null path means the network has never been saved.
+    void setFilePath(const QString &path) { docPath = path; }
     void setNetworkName(const QString &name);
     void updateTitle();
 
@@ -107,6 +110,7 @@ private:
     void connectActions();
 
     NetsmithUi form;
+    DocumentController documents{this};
 
     QString docPath;
     QString netName;
