@@ -1,0 +1,182 @@
+"""Reads the application's platform description and builds it as a SimGrid platform.
+
+The file is the version-1 description the application writes: `cpu` elements (name, power),
+`network_link` elements (name, bandwidth, latency) and one-way `route` elements (src, dst)
+listing the links they cross as `route_element` children. Reading needs no SimGrid; building
+does, and happens only in the simulation child.
+"""
+
+import math
+import xml.etree.ElementTree as ElementTree
+from dataclasses import dataclass, field
+
+# Name of the link that carries the routes between hosts that the file does not join in either
+# direction. It is turned off before the run, so a communication between such hosts fails with
+# a Python exception in the actors instead of aborting the whole simulation.
+NO_ROUTE_LINK = "(no route)"
+
+
+class PlatformError(Exception):
+    """The platform file cannot be used; the message names the file and the culprit."""
+
+
+@dataclass
+class Platform:
+    hosts: dict = field(default_factory=dict)       # name -> power, in file order
+    links: dict = field(default_factory=dict)       # name -> (bandwidth, latency), in file order
+    routes: dict = field(default_factory=dict)      # (src, dst) -> [link names], first listed
+    duplicated: list = field(default_factory=list)  # (src, dst) listed more than once
+
+    def missing_routes(self):
+        """Every (source, destination) pair of hosts, a host with itself included, that has
+        no route, in host order."""
+        return [(src, dst) for src in self.hosts for dst in self.hosts
+                if (src, dst) not in self.routes]
+
+    def fallback_routes(self):
+        """What a run uses for each pair without a route: the links of the route the other
+        way, in reverse, when there is one (as SimGrid's symmetrical routes do); None when
+        the hosts are not joined in either direction."""
+        fallbacks = {}
+        for src, dst in self.missing_routes():
+            back = self.routes.get((dst, src))
+            fallbacks[(src, dst)] = list(reversed(back)) if back is not None else None
+        return fallbacks
+
+    def unreachable(self):
+        """Whether some pair of hosts has no route in either direction."""
+        return None in self.fallback_routes().values()
+
+    def warnings(self):
+        """Lines that tell the user about duplicated and missing routes."""
+        lines = []
+        if self.duplicated:
+            pairs = ", ".join(f"{src} -> {dst}" for src, dst in self.duplicated)
+            lines.append(f"Warning: the platform lists several routes for {pairs}; "
+                         "the first route listed is used.")
+        fallbacks = self.fallback_routes()
+        for (src, dst), links in fallbacks.items():
+            if links is not None:
+                lines.append(f"Warning: no route from {src} to {dst}; "
+                             f"the route from {dst} to {src} is used in reverse.")
+        names = list(self.hosts)
+        for position, src in enumerate(names):
+            partners = ["itself" if dst == src else dst for dst in names[position:]
+                        if (src, dst) in fallbacks and fallbacks[(src, dst)] is None]
+            if partners:
+                lines.append(f"Warning: no route between {src} and {', '.join(partners)}; "
+                             "a communication between them will fail.")
+        return lines
+
+
+def read_platform(path):
+    """Parses the platform file; raises PlatformError when it is unusable."""
+    try:
+        root = ElementTree.parse(path).getroot()
+    except (OSError, ElementTree.ParseError) as error:
+        raise PlatformError(f"Cannot read the platform file {path}: {error}") from None
+    if root.tag != "platform_description":
+        raise PlatformError(f"{path} is not a platform description "
+                            f"(its root element is <{root.tag}>).")
+    platform = Platform()
+    for element in root:
+        if element.tag == "cpu":
+            _read_host(platform, element, path)
+        elif element.tag == "network_link":
+            _read_link(platform, element, path)
+    for element in root.findall("route"):
+        _read_route(platform, element, path)
+    return platform
+
+
+def _read_host(platform, element, path):
+    name = _name(element, "cpu", path)
+    if name in platform.hosts:
+        raise PlatformError(f"{path}: two hosts are named {name}.")
+    power = _number(element, "power", path, name)
+    if power <= 0:
+        raise PlatformError(f"{path}: host {name} has a power of {power}; it must be above 0.")
+    platform.hosts[name] = power
+
+
+def _read_link(platform, element, path):
+    name = _name(element, "network_link", path)
+    if name in platform.links or name == NO_ROUTE_LINK:
+        raise PlatformError(f"{path}: two links are named {name}.")
+    bandwidth = _number(element, "bandwidth", path, name)
+    latency = _number(element, "latency", path, name)
+    if bandwidth <= 0:
+        raise PlatformError(f"{path}: link {name} has a bandwidth of {bandwidth}; "
+                            "it must be above 0.")
+    if latency < 0:
+        raise PlatformError(f"{path}: link {name} has a negative latency ({latency}).")
+    platform.links[name] = (bandwidth, latency)
+
+
+def _read_route(platform, element, path):
+    src, dst = element.get("src"), element.get("dst")
+    for end in (src, dst):
+        if end not in platform.hosts:
+            raise PlatformError(f"{path}: a route from {src} to {dst} names "
+                                f"{end!r}, which is not a host.")
+    links = []
+    for hop in element.findall("route_element"):
+        link = hop.get("name")
+        if link not in platform.links:
+            raise PlatformError(f"{path}: the route from {src} to {dst} crosses "
+                                f"{link!r}, which is not a link.")
+        links.append(link)
+    if (src, dst) in platform.routes:
+        if (src, dst) not in platform.duplicated:
+            platform.duplicated.append((src, dst))
+        return
+    platform.routes[(src, dst)] = links
+
+
+def _name(element, tag, path):
+    name = element.get("name")
+    if not name:
+        raise PlatformError(f"{path}: a <{tag}> element has no name.")
+    return name
+
+
+def _number(element, attribute, path, owner):
+    text = element.get(attribute)
+    try:
+        value = float(text)
+    except (TypeError, ValueError):
+        value = math.nan
+    if not math.isfinite(value):
+        raise PlatformError(f"{path}: {owner} has no usable {attribute} ({text!r}).")
+    return value
+
+
+def build_platform(platform):
+    """Creates the platform in the current SimGrid engine: one full-routing zone holding the
+    hosts, the links and one-way routes, with the fallbacks for the pairs that have no route.
+    Returns the SimGrid hosts by name."""
+    from simgrid import LinkInRoute, NetZone
+
+    zone = NetZone.create_full_zone("AS0")
+    hosts = {name: zone.create_host(name, power).seal()
+             for name, power in platform.hosts.items()}
+    links = {}
+    for name, (bandwidth, latency) in platform.links.items():
+        links[name] = zone.create_link(name, bandwidth).set_latency(latency).seal()
+    for (src, dst), route in platform.routes.items():
+        zone.add_route(hosts[src].netpoint, hosts[dst].netpoint, None, None,
+                       [LinkInRoute(links[name]) for name in route], False)
+    dead = None
+    for (src, dst), route in platform.fallback_routes().items():
+        if route is None:
+            if dead is None:
+                dead = zone.create_link(NO_ROUTE_LINK, 1.0).seal()
+            crossed = [dead]
+        else:
+            crossed = [links[name] for name in route]
+        zone.add_route(hosts[src].netpoint, hosts[dst].netpoint, None, None,
+                       [LinkInRoute(link) for link in crossed], False)
+    zone.seal()
+    if dead is not None:
+        dead.turn_off()
+    return hosts

@@ -1,0 +1,244 @@
+"""Trace records for a script that uses SimGrid as usual, without touching the script.
+
+Before the script is imported, the SimGrid calls that matter are replaced by wrappers: the
+script's own `from simgrid import this_actor, Mailbox, Actor` then gets the wrappers. Every actor
+function runs inside a guard that reports its start and end and turns an uncaught exception into
+error lines and the end of the run, where SimGrid itself would abort the process.
+"""
+
+import functools
+import inspect
+import os
+import sys
+import traceback
+
+from . import protocol
+
+_PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
+
+
+def task_name(payload):
+    """How a message shows in the trace: short values as themselves, objects by their name
+    attribute when they have one, otherwise by their type."""
+    if isinstance(payload, (str, int, float)):
+        text = str(payload)
+        return text if len(text) <= 60 else text[:57] + "..."
+    name = getattr(payload, "name", None)
+    if isinstance(name, str):
+        return name
+    return type(payload).__name__
+
+
+class Tracer:
+    def __init__(self, writer, simgrid):
+        self._writer = writer
+        self._simgrid = simgrid
+        self._channels = {}
+        self.result = protocol.RESULT_OK   # first failure of the run, or OK
+        self.hosts_unreachable = False        # some hosts are joined by no route at all
+
+    # -- records --------------------------------------------------------------------------
+
+    def clock(self):
+        return self._simgrid.Engine.clock
+
+    def emit(self, event, *args):
+        self._writer.write({"k": "trace", "e": event, "a": list(args), "t": self.clock()})
+
+    def error_lines(self, lines):
+        t = self.clock()
+        for line in lines:
+            self._writer.write({"k": "err", "s": line, "t": t})
+
+    def in_actor(self):
+        return self._simgrid.this_actor.get_pid() != 0
+
+    def whoami(self):
+        """(host name, actor name, pid) of the running actor."""
+        this_actor = self._simgrid.this_actor
+        return (this_actor.get_host().name, self._simgrid.Actor.self().name,
+                this_actor.get_pid())
+
+    def channel(self, mailbox_name):
+        """A small number per mailbox, in the order the mailboxes are first used."""
+        return self._channels.setdefault(mailbox_name, len(self._channels))
+
+    # -- wrappers ------------------------------------------------------------------------
+
+    def install(self):
+        simgrid = self._simgrid
+        this_actor, Mailbox, Actor = simgrid.this_actor, simgrid.Mailbox, simgrid.Actor
+        tracer = self
+
+        execute = this_actor.execute
+
+        def traced_execute(flops, priority=1.0):
+            host, name, pid = tracer.whoami()
+            task = f"{flops:g} flops"
+            tracer.emit("taskExecuteStart", host, name, pid, task)
+            code = protocol.EXEC_FATAL
+            try:
+                execute(flops, priority)
+                code = protocol.EXEC_OK
+            except simgrid.ActorKilled:
+                code = protocol.EXEC_CANCELLED
+                raise
+            except simgrid.HostFailureException:
+                code = protocol.EXEC_HOST_FAILURE
+                raise
+            finally:
+                tracer.emit("taskExecuteFinish", host, name, pid, task, code)
+
+        this_actor.execute = traced_execute
+
+        def traced_put(original):
+            def put(self, payload, size, *rest):
+                tracer.emit("taskPut", this_actor.get_host().name, self.name,
+                            task_name(payload), tracer.channel(self.name))
+                return original(self, payload, size, *rest)
+            put.__name__ = original.__name__
+            return put
+
+        Mailbox.put = traced_put(Mailbox.put)
+        Mailbox.put_async = traced_put(Mailbox.put_async)
+
+        create = Actor.create
+
+        def traced_create(name, host, function, *args):
+            function_name = getattr(function, "__name__", type(function).__name__)
+            creator = this_actor.get_host().name if tracer.in_actor() else host.name
+            tracer.emit("processCreate", creator, function_name, host.name)
+            return create(name, host, tracer.guard(function, function_name), *args)
+
+        Actor.create = staticmethod(traced_create)
+
+        suspend, resume = Actor.suspend, Actor.resume
+
+        def traced_suspend(actor):
+            tracer.emit("processSuspend", actor.host.name, actor.name, actor.pid)
+            suspend(actor)
+
+        def traced_resume(actor):
+            tracer.emit("processResume", actor.host.name, actor.name, actor.pid)
+            resume(actor)
+
+        Actor.suspend, Actor.resume = traced_suspend, traced_resume
+
+        suspend_self = this_actor.suspend
+
+        def traced_suspend_self():
+            tracer.emit("processSuspend", *tracer.whoami())
+            suspend_self()
+
+        this_actor.suspend = traced_suspend_self
+
+        info = this_actor.info
+
+        def traced_info(message):
+            # SimGrid's own log line would reach the application as an error line.
+            if not tracer.in_actor():
+                return info(message)
+            host, name, pid = tracer.whoami()
+            tracer._writer.write({"k": "out", "t": tracer.clock(),
+                                  "s": f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}"})
+
+        this_actor.info = traced_info
+
+    # -- actors --------------------------------------------------------------------------
+
+    def guard(self, function, function_name):
+        """The actor body that SimGrid runs in place of the script's function."""
+        tracer = self
+        simgrid = self._simgrid
+
+        @functools.wraps(function)
+        def actor_body(*args):
+            host, name, pid = tracer.whoami()
+            tracer.emit("processStart", function_name, host, name, pid)
+            ret = 0
+            try:
+                result = function(*args)
+                if isinstance(result, int) and not isinstance(result, bool):
+                    ret = result
+            except simgrid.ActorKilled:
+                ret = -1
+                raise
+            except SystemExit as leave:
+                ret = _exit_code(leave)
+                tracer.end_run(ret)
+            except BaseException as error:  # noqa: B902 - any failure of the script ends the run
+                ret = protocol.RESULT_SCRIPT_ERROR
+                tracer.report_exception(error, f"actor {name} on host {host}")
+                tracer.end_run(protocol.RESULT_SCRIPT_ERROR)
+            finally:
+                tracer.emit("processTerminate", function_name, host, name, pid, ret)
+
+        return actor_body
+
+    def report_exception(self, error, where):
+        lines = [f"Error in {where} at time {self.clock():g}:"]
+        lines += script_traceback(error)
+        if self.hosts_unreachable and isinstance(error, self._simgrid.NetworkFailureException):
+            lines.append("(The platform has host pairs without a route; "
+                         "see the warnings at the start of the run.)")
+        self.error_lines(lines)
+
+    def end_run(self, code):
+        if self.result == protocol.RESULT_OK:
+            self.result = code
+        self._simgrid.Actor.kill_all()
+
+
+def _exit_code(leave):
+    if leave.code is None:
+        return 0
+    if isinstance(leave.code, int):
+        return leave.code
+    print(leave.code, file=sys.stderr)
+    return protocol.RESULT_SCRIPT_ERROR
+
+
+def script_traceback(error):
+    """The traceback lines of an exception without the frames of this package and of the
+    import machinery."""
+    summary = traceback.TracebackException.from_exception(error)
+    _drop_own_frames(summary, set())
+    return "".join(summary.format()).rstrip("\n").split("\n")
+
+
+def _drop_own_frames(summary, seen):
+    if summary is None or id(summary) in seen:
+        return
+    seen.add(id(summary))
+    kept = [frame for frame in summary.stack
+            if not frame.filename.startswith((_PACKAGE_DIR, "<frozen importlib"))]
+    summary.stack = traceback.StackSummary.from_list(kept)
+    _drop_own_frames(summary.__cause__, seen)
+    _drop_own_frames(summary.__context__, seen)
+
+
+def trace_functions(module, tracer):
+    """Wraps the module's own functions, and the methods of its own classes, so that each call
+    gives a function entry and a function exit record."""
+    def traced(function):
+        label = function.__qualname__
+
+        @functools.wraps(function)
+        def wrapper(*args, **kwargs):
+            tracer.emit("functionEntry", label)
+            try:
+                return function(*args, **kwargs)
+            finally:
+                tracer.emit("functionExit", label)
+        return wrapper
+
+    def own(obj):
+        return getattr(obj, "__module__", None) == module.__name__
+
+    for attribute, value in list(vars(module).items()):
+        if inspect.isfunction(value) and own(value):
+            setattr(module, attribute, traced(value))
+        elif inspect.isclass(value) and own(value):
+            for member, function in list(vars(value).items()):
+                if inspect.isfunction(function) and not member.startswith("__"):
+                    setattr(value, member, traced(function))

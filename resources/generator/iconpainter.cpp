@@ -1,0 +1,147 @@
+// Paints every picture of the application (window and action icons, component pictures,
+// preference pages) and writes them as PNG files into the folder given on the command line.
+// The pictures are committed under resources/images; after changing a drawing, regenerate
+// them from the top of the source tree with
+//
+//   cmake --build build --target iconpainter
+//   QT_QPA_PLATFORM=offscreen build/resources/generator/iconpainter resources/images
+//
+// One style for the whole set: every picture is drawn at its final pixel size with
+// anti-aliasing on a transparent background, shapes are filled with a gradient lit from the
+// top left and outlined with a one-pixel line of their own darkest shade, and axis-aligned
+// edges lie on half pixels so that they stay sharp.
+
+#include "actionicons.h"
+#include "components.h"
+#include "painting.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The application: a small network (three nodes around a link) on a blue tile.
+QImage paintDesignerIcon()
+{
+    QImage image = canvas(32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+    fillOutlined(p, tile, blue);
+    innerHighlight(p, tile, 110);
+
+    // Node boxes centred on whole x and half y coordinates keep their edges sharp.
+    const QPointF hub(16, 16);
+    const std::vector<QPointF> nodes{{8, 8.5}, {24, 8.5}, {16, 24.5}};
+    p.setPen(QPen(Qt::white, 1.6));
+    for (const QPointF &node : nodes)
+        p.drawLine(hub, node);
+    for (const QPointF &node : nodes) {
+        QPainterPath box;
+        box.addRoundedRect(QRectF(node.x() - 3.5, node.y() - 3, 7, 6), 1, 1);
+        fillOutlined(p, box, paper);
+        p.setPen(QPen(steel.base, 1));
+        p.drawLine(QPointF(node.x() - 1.5, node.y() + 1), QPointF(node.x() + 1.5, node.y() + 1));
+    }
+    fillOutlined(p, circle(hub, 3.5), green);
+    innerHighlight(p, circle(hub, 3.5), 140);
+    return image;
+}
+
+// The "General" page: a gear.
+QImage paintGeneralPage()
+{
+    QImage image = canvas(48);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(24, 24);
+    const int teeth = 9;
+    const qreal outer = 21, root = 16.5;
+    QPolygonF rim;
+    for (int i = 0; i < teeth; ++i) {
+        const qreal step = 2 * M_PI / teeth, a = i * step - M_PI / 2;
+        for (auto [offset, radius] : {std::pair{-0.30, root}, {-0.17, outer}, {0.17, outer}, {0.30, root}})
+            rim << centre + QPointF(std::cos(a + offset * step), std::sin(a + offset * step)) * radius;
+    }
+    QPainterPath gear;
+    gear.addPolygon(rim);
+    gear.closeSubpath();
+    gear = gear.subtracted(circle(centre, 6.5));
+    fillOutlined(p, gear, steel);
+    // A raised ring round the axle.
+    p.setPen(QPen(QColor(255, 255, 255, 170), 1.2));
+    p.drawEllipse(centre + QPointF(0.6, 0.6), 11, 11);
+    p.setPen(QPen(steel.edge.lighter(150), 1.2));
+    p.drawEllipse(centre, 11, 11);
+    fillOutlined(p, circle(centre, 6.5).subtracted(circle(centre, 3.5)), blue);
+    return image;
+}
+
+// The "Network" page: two grid nodes wired to a link.
+QImage paintNetworkPage()
+{
+    QImage image = canvas(48);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QImage node = paintGridNode(22);
+    const QImage link = paintLink(28);
+    const QPointF hub(24, 36);
+    p.setPen(QPen(steel.edge, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(hub, QPointF(10, 12));
+    p.drawLine(hub, QPointF(38, 12));
+    p.drawImage(QPointF(0, 1), node);
+    p.drawImage(QPointF(26, 1), node);
+    p.drawImage(QPointF(10, 24), link);
+    return image;
+}
+
+bool save(const QImage &image, const QDir &folder, const QString &name, QTextStream &err)
+{
+    const QString path = folder.filePath(name);
+    if (image.save(path, "PNG"))
+        return true;
+    err << "iconpainter: cannot write " << path << "\n";
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: iconpainter <output folder>\n";
+        return 2;
+    }
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        err << "iconpainter: cannot create " << folder.path() << "\n";
+        return 1;
+    }
+
+    std::vector<std::pair<QString, QImage>> pictures = paintActionIcons();
+    pictures.insert(pictures.end(), {
+        {"designer-icon-32.png", paintDesignerIcon()},
+        {"gridnode-icon.png", paintGridNode(32)},
+        {"link-icon.png", paintLink(32)},
+        {"link-comp.png", paintLink(48)},
+        {"config-general-icon.png", paintGeneralPage()},
+        {"config-network-icon.png", paintNetworkPage()},
+    });
+    // The grid node's load series: the same drawing, redder at every step.
+    const QImage node = paintGridNode(48);
+    pictures.emplace_back("gridnode-comp.png", node);
+    for (int level = 1; level <= 20; ++level)
+        pictures.emplace_back(QStringLiteral("gridnode-comp-%1.png").arg(level), tintedRed(node, level / 20.0));
+
+    bool ok = true;
+    for (const auto &[name, image] : pictures)
+        ok = save(image, folder, name, err) && ok;
+    return ok ? 0 : 1;
+}

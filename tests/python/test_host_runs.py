@@ -1,0 +1,236 @@
+"""Templates run in host mode against fake application modules, with the real SimGrid in the
+child process: what arrives, in which order, and with which result."""
+
+import os
+import subprocess
+import unittest
+
+import fakeapp
+from fakeapp import EXAMPLES, FakeApplication, FixtureCase, load_template
+
+
+def reference_clock(template, deployment, functions):
+    """The final clock of the template's actors run by SimGrid alone on the same network."""
+    command = ["/usr/bin/python3", os.path.join(fakeapp.DATA, "reference_run.py"), template,
+               os.path.join(fakeapp.DATA, "grid_platform_v4.xml"), deployment, *functions]
+    environment = dict(os.environ, PYTHONPATH=fakeapp.PYTHON_DIR)
+    done = subprocess.run(command, capture_output=True, text=True, env=environment, timeout=60)
+    return float(done.stdout.strip().splitlines()[-1])
+
+
+class MasterWorkerRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.template = os.path.join(EXAMPLES, "master_worker.py")
+        module = load_template(cls.template)
+        with FakeApplication() as app:
+            cls.result = module.main(fakeapp.PLATFORM, fakeapp.MASTER_WORKER_DEPLOYMENT)
+        cls.app = app
+
+    def test_run_succeeds_without_error_lines(self):
+        self.assertEqual(self.result, 0)
+        self.assertEqual(self.app.lines("err"), [])
+
+    def test_actors_are_created_and_started_with_hosts_names_and_pids(self):
+        self.assertEqual(self.app.traces("processCreate"), [
+            ("Alpha", "master", "Alpha"), ("Alpha", "worker", "Alpha"),
+            ("Beta", "worker", "Beta"), ("Gamma", "worker", "Gamma")])
+        self.assertEqual(self.app.traces("processStart"), [
+            ("master", "Alpha", "master", 1), ("worker", "Alpha", "worker", 2),
+            ("worker", "Beta", "worker", 3), ("worker", "Gamma", "worker", 4)])
+        self.assertCountEqual(self.app.traces("processTerminate"), [
+            ("master", "Alpha", "master", 1, 0), ("worker", "Alpha", "worker", 2, 0),
+            ("worker", "Beta", "worker", 3, 0), ("worker", "Gamma", "worker", 4, 0)])
+
+    def test_tasks_put_by_the_master_name_mailboxes_and_channels(self):
+        puts = self.app.traces("taskPut")
+        self.assertEqual(len(puts), 15)
+        self.assertEqual(puts[:4], [("Alpha", "Alpha", "Task 0", 0),
+                                    ("Alpha", "Beta", "Task 1", 1),
+                                    ("Alpha", "Gamma", "Task 2", 2),
+                                    ("Alpha", "Alpha", "Task 3", 0)])
+        self.assertEqual(puts[-3:], [("Alpha", "Alpha", "Finalize", 0),
+                                     ("Alpha", "Beta", "Finalize", 1),
+                                     ("Alpha", "Gamma", "Finalize", 2)])
+
+    def test_every_actor_event_lies_between_its_start_and_its_end(self):
+        open_executions = {}
+        running = set()
+        finished = {}
+        for kind, name, args in self.app.calls():
+            if kind != "trace":
+                continue
+            if name == "processStart":
+                running.add(args[3])
+            elif name == "processTerminate":
+                running.remove(args[3])
+            elif name == "taskExecuteStart":
+                self.assertIn(args[2], running)
+                self.assertNotIn(args[2], open_executions)
+                open_executions[args[2]] = args
+            elif name == "taskExecuteFinish":
+                host, actor, pid, task, code = args
+                self.assertEqual(open_executions.pop(pid), (host, actor, pid, task))
+                self.assertEqual(code, 0)
+                finished[host] = finished.get(host, 0) + 1
+        self.assertEqual(running, set())
+        self.assertEqual(finished, {"Alpha": 4, "Beta": 4, "Gamma": 4})
+
+    def test_printed_lines_arrive_in_order_with_the_trace_events(self):
+        log = self.app.log
+        printed = log.index(("out", "The worker on Beta computed 4 tasks."))
+        last_execution = max(index for index, entry in enumerate(log)
+                             if entry[:2] == ("trace", "taskExecuteFinish")
+                             and entry[2][0] == "Beta")
+        terminated = log.index(("trace", "processTerminate", ("worker", "Beta", "worker", 3, 0)))
+        self.assertLess(last_execution, printed)
+        self.assertLess(printed, terminated)
+        self.assertIn(("out", "The master sent 12 tasks to 3 workers."), log)
+
+    def test_clock_ends_where_simgrid_alone_ends(self):
+        expected = reference_clock(self.template, fakeapp.MASTER_WORKER_DEPLOYMENT,
+                                   ["master", "worker"])
+        self.assertGreater(expected, 0)
+        self.assertEqual(self.app.times[0], 0.0)
+        self.assertEqual(self.app.times[-1], expected)
+        self.assertEqual(self.app.times, sorted(self.app.times))
+
+    def test_no_function_events_without_debug_mode(self):
+        self.assertEqual(self.app.traces("functionEntry") + self.app.traces("functionExit"), [])
+
+
+class ScriptApiRuns(unittest.TestCase):
+    def test_graph_built_in_the_child_is_replayed(self):
+        with FakeApplication() as app:
+            module = load_template(os.path.join(EXAMPLES, "graphs.py"))
+            result = module.main(fakeapp.PLATFORM, fakeapp.MASTER_WORKER_DEPLOYMENT)
+        self.assertEqual((result, app.lines("err")), (0, []))
+        self.assertEqual(len(app.interface.graphs), 1)
+        graph = app.interface.graphs[0]
+        self.assertEqual(graph.texts, {"Title": "Task progress", "XText": "task",
+                                       "YText": "simulated time (s)"})
+        self.assertEqual(graph.limits, {"MinX": 0.0, "MinY": 0.0})
+        started, back = graph.curves
+        self.assertEqual((started.text_value, started.color), ("started", (0, 0, 255)))
+        self.assertEqual((back.text_value, back.color, back.style, back.width),
+                         ("result back", (200, 0, 0), 2, 2))
+        self.assertEqual(sorted(x for x, _ in started.points), [float(n) for n in range(12)])
+        start_of = dict(started.points)
+        for task, arrival in back.points:
+            self.assertLess(start_of[task], arrival)
+        # Getters answered in the child from its own copy of the graph.
+        self.assertIn("Task progress: result back has 12 points.", app.lines("out"))
+
+    def test_component_calls_interleave_with_the_trace_events(self):
+        with FakeApplication() as app:
+            module = load_template(os.path.join(EXAMPLES, "components.py"))
+            result = module.main(fakeapp.PLATFORM, fakeapp.MASTER_WORKER_DEPLOYMENT)
+        self.assertEqual((result, app.lines("err")), (0, []))
+        for host in ("Alpha", "Beta", "Gamma"):
+            with self.subTest(host=host):
+                steps = []
+                for kind, name, args in app.calls():
+                    if kind == "api" and args[0] == host and name.endswith("ComponentRedLevel"):
+                        steps.append(name)
+                    elif kind == "trace" and name.startswith("taskExecute") and args[0] == host:
+                        steps.append(name)
+                self.assertEqual(steps, ["setComponentRedLevel"] + [
+                    "incComponentRedLevel", "taskExecuteStart", "taskExecuteFinish",
+                    "decComponentRedLevel"] * 4 + ["setComponentRedLevel"])
+                last_message = [args for kind, name, args in app.calls()
+                                if kind == "api" and name == "setComponentMessage"
+                                and args[0] == host][-1]
+                self.assertEqual(last_message, (host, "idle"))
+        self.assertEqual([args for kind, name, args in app.calls()
+                          if kind == "api" and args[0] == "Backbone"],
+                         [("Backbone", "carrying tasks"), ("Backbone", "")])
+
+
+class ScriptBehaviour(FixtureCase):
+    def test_actor_created_by_an_actor_is_suspended_and_resumed(self):
+        result, app = self.run_template("""
+            from simgrid import Actor, Host, this_actor
+
+            def sleeper():
+                this_actor.execute(1e9)
+
+            def master():
+                other = Actor.create("sleeper", Host.by_name("Beta"), sleeper)
+                this_actor.sleep_for(1)
+                other.suspend()
+                this_actor.sleep_for(1)
+                other.resume()
+
+            def worker():
+                pass
+            """)
+        self.assertEqual((result, app.lines("err")), (0, []))
+        sleeper = [(name, args, t) for name, args, t in app.timed
+                   if "sleeper" in args or name == "processCreate" and args[1] == "sleeper"]
+        # Beta computes 5e8 flops a second: two seconds of work, one second suspended.
+        self.assertEqual(sleeper, [
+            ("processCreate", ("Alpha", "sleeper", "Beta"), 0.0),
+            ("processStart", ("sleeper", "Beta", "sleeper", 3), 0.0),
+            ("taskExecuteStart", ("Beta", "sleeper", 3, "1e+09 flops"), 0.0),
+            ("processSuspend", ("Beta", "sleeper", 3), 1.0),
+            ("processResume", ("Beta", "sleeper", 3), 2.0),
+            ("taskExecuteFinish", ("Beta", "sleeper", 3, "1e+09 flops", 0), 3.0),
+            ("processTerminate", ("sleeper", "Beta", "sleeper", 3, 0), 3.0)])
+
+    def test_everything_the_child_writes_arrives_as_lines(self):
+        result, app = self.run_template("""
+            import os, sys
+            from simgrid import this_actor
+
+            def master():
+                print("one", end="")
+                print(" line")
+                print("two\\nlines")
+                print("to stderr", file=sys.stderr)
+                this_actor.info("logged")
+                os.write(1, b"raw out\\n")
+                os.write(2, b"raw err\\n")
+                print("unfinished", end="")
+
+            def worker():
+                pass
+            """)
+        self.assertEqual(result, 0)
+        # Raw writes to file descriptors 1 and 2 come over pipes of their own, so their place
+        # among the printed lines is not fixed.
+        out, err = app.lines("out"), app.lines("err")
+        self.assertIn("raw out", out)
+        self.assertIn("raw err", err)
+        self.assertEqual([line for line in out if line != "raw out"],
+                         ["one line", "two", "lines", "[Alpha:master:(1) 0.000000] logged",
+                          "unfinished"])
+        self.assertEqual([line for line in err if line != "raw err"], ["to stderr"])
+
+
+class RepeatedRuns(unittest.TestCase):
+    def test_second_run_starts_from_clock_zero(self):
+        module = load_template(os.path.join(EXAMPLES, "ping_pong.py"))
+        runs = []
+        for _ in range(2):
+            with FakeApplication() as app:
+                result = module.main(fakeapp.PLATFORM, fakeapp.PING_PONG_DEPLOYMENT)
+            runs.append((result, app))
+        (first_result, first), (second_result, second) = runs
+        self.assertEqual((first_result, second_result), (0, 0))
+        self.assertEqual(second.times[0], 0.0)
+        self.assertGreater(first.times[-1], 0.0)
+        self.assertEqual(second.times, first.times)
+        self.assertEqual(second.traces(), first.traces())
+        self.assertEqual(len(first.lines("out")), 6)
+
+    def test_run_without_interceptor_still_shows_output(self):
+        module = load_template(os.path.join(EXAMPLES, "ping_pong.py"))
+        with FakeApplication(interceptor=False) as app:
+            result = module.main(fakeapp.PLATFORM, fakeapp.PING_PONG_DEPLOYMENT)
+        self.assertEqual(result, 0)
+        self.assertEqual(app.traces(), [])
+        self.assertIn("Pong on Gamma is done.", app.lines("out"))
+
+
+if __name__ == "__main__":
+    unittest.main()
