@@ -41,14 +41,22 @@ bool NetworkDocument::parse(QIODevice *device, QDomDocument *document, ParseErro
 bool NetworkDocument::writeFile(const QString &path, const QByteArray &content, QString *errorText)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    // Unbuffered: a buffered write that fails while the file is being closed goes unnoticed by
+    // QSaveFile (Qt 6.4), which would then replace the old file with a truncated one. Written
+    // directly, every short write shows at once, and the next attempt reports its reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
         *errorText = file.errorString();
         return false;
     }
-    if (file.write(content) != content.size()) {
-        *errorText = file.errorString();
-        file.cancelWriting();
-        return false;
+    qint64 done = 0;
+    while (done < content.size()) {
+        const qint64 written = file.write(content.constData() + done, content.size() - done);
+        if (written <= 0) {
+            *errorText = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        done += written;
     }
     if (!file.commit()) {
         *errorText = file.errorString();

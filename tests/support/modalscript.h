@@ -14,7 +14,8 @@ class QWidget;
 // Answers the modal windows that a blocking call opens, one scripted step per window in the
 // order they appear, and records what each one was. Create it before the blocking call; a
 // modal window that appears when no step is left is recorded and rejected, so a test never
-// hangs on an unexpected question.
+// hangs on an unexpected question. Keep one script alive at a time: two would compete for
+// the same windows.
 class ModalScript : public QObject
 {
     Q_OBJECT
