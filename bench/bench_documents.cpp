@@ -85,6 +85,8 @@ Times measure(int components, const QString &folder)
     const QString path = folder + QStringLiteral("/bench-%1.net").arg(components);
     const QString domPath = folder + QStringLiteral("/dom-%1.net").arg(components);
     {
+        // Every window starts empty: a new window reopens the last document.
+        setLastOpenedDocument(QString());
         Netsmith window;
         buildNetwork(window, components);
         window.setFilePath(path);
@@ -128,6 +130,7 @@ Times measure(int components, const QString &folder)
     });
 
     t.open = bestOf(5, [&path, components] {
+        setLastOpenedDocument(QString());
         Netsmith window;
         QElapsedTimer timer;
         timer.start();
@@ -149,10 +152,15 @@ int main(int argc, char *argv[])
     // user's settings are put back as they were.
     const QString lastDocument = lastOpenedDocument();
     const QString lastFolder = lastOpenedDocumentPath();
-    setLastOpenedDocument(QString());
 
     QTemporaryDir folder;
-    const int n = 10000;
+    // BENCH_KEEP leaves the documents for a look.
+    if (qEnvironmentVariableIsSet("BENCH_KEEP")) {
+        folder.setAutoRemove(false);
+        std::printf("documents in %s\n", qPrintable(folder.path()));
+    }
+    // The size can be given as the first argument, for a quicker look.
+    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const Times small = measure(n, folder.path());
     const Times large = measure(2 * n, folder.path());
 

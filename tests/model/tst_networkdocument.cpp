@@ -25,15 +25,16 @@ private Q_SLOTS:
     void refusesDocumentsThatAreNotWellFormed();
 
 private:
-    // A small network: two grid nodes, a link between them, a connection with two points.
-    static void buildSmallNetwork(QGraphicsScene *scene);
+    // A small network: two grid nodes, a link, two connections, one of them with two points;
+    // with extremes, one more grid node with numbers at the edges of what a double holds.
+    static void buildSmallNetwork(QGraphicsScene *scene, bool extremes = false);
     static QString load(QGraphicsScene *scene, const QByteArray &xml);
 };
 
 static const char smallNetworkName[] = "Grid & <1>";
 static const char odd[] = "N\u0153ud <2> & \"\u65e5\u672c\"\n2";
 
-void TstNetworkDocument::buildSmallNetwork(QGraphicsScene *scene)
+void TstNetworkDocument::buildSmallNetwork(QGraphicsScene *scene, bool extremes)
 {
     int id = 0;
     auto *n1 = new GridNode(scene, id++);
@@ -49,6 +50,15 @@ void TstNetworkDocument::buildSmallNetwork(QGraphicsScene *scene)
     n2->setPos(0.1, 1e-05);
     n2->setName(QString::fromUtf8(odd));
     n2->setPower(0.1 + 0.2); // 0.30000000000000004: needs all 17 digits
+    if (extremes) {
+        auto *big = new GridNode(scene, id++);
+        big->setName(QStringLiteral("big"));
+        big->setPower(3 * 4294967296.0 + 0.5);
+        big->setPos(-12.75, 1e300);
+        auto *tiny = new Link(scene, id++);
+        tiny->setLatency(4.9406564584124654e-324);
+        tiny->setBandwidth(1.0 / 3);
+    }
     auto *c1 = new Connection(scene, id++);
     c1->setSource(n1);
     c1->setDestination(l1);
@@ -123,17 +133,12 @@ void TstNetworkDocument::writesTheExactDocument()
 void TstNetworkDocument::roundTripKeepsEveryValue()
 {
     QGraphicsScene original;
-    buildSmallNetwork(&original);
-    auto *huge = new GridNode(&original, 10);
-    huge->setName(QStringLiteral("big"));
-    huge->setPower(3 * 4294967296.0 + 0.5);
-    huge->setPos(-12.75, 1e300);
+    buildSmallNetwork(&original, true);
     const QByteArray written =
         NetworkDocument::toXml(NetworkDocument::build(ItemQueries::itemsOfType(&original, 0), QStringLiteral("x")));
 
     QGraphicsScene reread;
     QCOMPARE(load(&reread, written), describeNetwork(&original));
-    // Components come first, so only the order of ids may differ; the written text may not.
     const QByteArray rewritten =
         NetworkDocument::toXml(NetworkDocument::build(ItemQueries::itemsOfType(&reread, 0), QStringLiteral("x")));
     QCOMPARE(rewritten, written);
@@ -164,7 +169,7 @@ void TstNetworkDocument::readsAsFarAsItGoes_data()
         << "Link \"B\" at (0, 0) latency 0 bandwidth 0";
     QTest::addRow("power written as 1e+07")
         << QByteArray("<network><GridNode><name value='A'/><power value='1e+07'/></GridNode></network>")
-        << "GridNode \"A\" at (0, 0) power 10000000";
+        << "GridNode \"A\" at (0, 0) power 1e+07"; // exactly 10000000
     QTest::addRow("point without y")
         << "<network>" + nodeN1 + linkL1
                + "<Connection><source name='N1'/><destination name='L1'/>"

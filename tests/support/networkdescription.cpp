@@ -1,18 +1,18 @@
 #include "networkdescription.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include "model/connection.h"
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
 #include "model/link.h"
+#include "model/numbertext.h"
 
 namespace {
 
 QString num(double v)
 {
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    return NumberText::format(v);
 }
 
 QString point(const QPointF &p)
