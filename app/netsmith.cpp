@@ -10,7 +10,13 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "settings/preferences.h"
+#include "settings/removetemplate.h"
+#include "settings/rundlg.h"
+#include "settings/scriptprefs.h"
 #include "settings/settingsstore.h"
+#include "settings/templatemenu.h"
+#include "settings/updatetemplatesevent.h"
 
 Netsmith::Netsmith(QWidget *parent)
     : QMainWindow(parent)
@@ -231,24 +237,73 @@ void Netsmith::cancel() {}
 
 void Netsmith::componentProperties() {}
 void Netsmith::networkProperties() {}
-void Netsmith::preferences() {}
+void Netsmith::preferences()
+{
+    Preferences dialog(this);
+    dialog.exec();
+}
 
 // ---- Templates ---------------------------------------------------------------------------
 
-void Netsmith::addTemplate() {}
-void Netsmith::removeTemplate() {}
-void Netsmith::postUpdateTemplates() {}
-void Netsmith::updateTemplates() {}
-void Netsmith::templateProperties() {}
+void Netsmith::addTemplate()
+{
+    ScriptPrefs dialog(this, QString());
+    if (dialog.exec() == QDialog::Accepted)
+        postUpdateTemplates();
+}
+
+void Netsmith::templateProperties()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    ScriptPrefs dialog(this, action->data().toString());
+    if (dialog.exec() == QDialog::Accepted)
+        postUpdateTemplates();
+}
+
+void Netsmith::removeTemplate()
+{
+    if (RemoveTemplate::removeChosenTemplate(this))
+        postUpdateTemplates();
+}
+
+// The menu is rebuilt only once the slot that changed the templates has returned: the action
+// that triggered it may be one of those the rebuild deletes.
+void Netsmith::postUpdateTemplates()
+{
+    QCoreApplication::postEvent(this, new UpdateTemplatesEvent);
+}
+
+void Netsmith::updateTemplates()
+{
+    const TemplateMenu menu(form.menuTemplates, templateGroup, templateSeparator,
+                            form.actionRemoveTemplate);
+    const QList<QAction *> actions = menu.rebuild();
+    for (QAction *action : actions)
+        connect(action, &QAction::triggered, this, &Netsmith::templateProperties);
+}
 
 void Netsmith::customEvent(QEvent *event)
 {
-    QMainWindow::customEvent(event);
+    switch (int(event->type())) {
+    case UpdateTemplatesEvent::Type:
+        updateTemplates();
+        break;
+    default:
+        QMainWindow::customEvent(event);
+        break;
+    }
 }
 
 // ---- Simulation runs and their display ---------------------------------------------------
 
-void Netsmith::run() {}
+void Netsmith::run()
+{
+    RunDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        run(dialog.tempEntry(), dialog.scriptFile(), dialog.deployFile());
+}
 void Netsmith::run(const QString &, const QString &, const QString &) {}
 void Netsmith::runAgain() {}
 void Netsmith::clearSimulation() {}

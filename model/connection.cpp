@@ -1,0 +1,470 @@
+#include "model/connection.h"
+
+#include <algorithm>
+
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPen>
+
+#include "model/designercomponent.h"
+#include "model/itemset.h"
+
+namespace {
+
+// Two points are the same point when both coordinates differ by less than 1e-11.
+bool samePoint(const QPointF &a, const QPointF &b)
+{
+    return qAbs(a.x() - b.x()) < 1e-11 && qAbs(a.y() - b.y()) < 1e-11;
+}
+
+bool containsPoint(const QList<QPointF> &points, const QPointF &point)
+{
+    return std::any_of(points.cbegin(), points.cend(),
+                       [&point](const QPointF &p) { return samePoint(p, point); });
+}
+
+void translateLine(QGraphicsLineItem *segment, const QPointF &startBy, const QPointF &endBy)
+{
+    const QLineF line = segment->line();
+    segment->setLine(QLineF(line.p1() + startBy, line.p2() + endBy));
+}
+
+} // namespace
+
+Connection::Connection(QGraphicsScene *scene, int id)
+    : DesignerItem(scene, id)
+{
+    setZValue(0);
+}
+
+// The segments and markers are child items and go with the connection.
+Connection::~Connection() = default;
+
+QGraphicsLineItem *Connection::newSegment()
+{
+    auto *segment = new QGraphicsLineItem(this);
+    QPen pen = segment->pen();
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setColor(Qt::gray);
+    segment->setPen(pen);
+    return segment;
+}
+
+QPointF Connection::anchor(const DesignerComponent *component)
+{
+    const int width = int(component->boundingRect().width());
+    return QPointF(component->pos().x() + width / 2, component->pos().y() + component->iconHeight() / 2);
+}
+
+void Connection::setSource(DesignerComponent *component)
+{
+    if (!component)
+        return;
+    if (src && src != component)
+        disconnect(src, &DesignerComponent::moved, this, &Connection::sourceMoved);
+    src = component;
+    connect(component, &DesignerComponent::moved, this, &Connection::sourceMoved, Qt::UniqueConnection);
+    if (segmentList.isEmpty())
+        segmentList.append(newSegment());
+    sourceMoved();
+}
+
+void Connection::setDestination(DesignerComponent *component)
+{
+    if (!component)
+        return;
+    if (dst && dst != component)
+        disconnect(dst, &DesignerComponent::moved, this, &Connection::destinationMoved);
+    dst = component;
+    connect(component, &DesignerComponent::moved, this, &Connection::destinationMoved, Qt::UniqueConnection);
+    if (segmentList.isEmpty())
+        segmentList.append(newSegment()); // left unpositioned: callers set the source first
+    else
+        destinationMoved();
+}
+
+void Connection::sourceMoved()
+{
+    if (!segmentList.isEmpty() && src) {
+        QGraphicsLineItem *first = segmentList.first();
+        first->setLine(QLineF(anchor(src), first->line().p2()));
+        rebuildPath();
+    }
+    // Drops the markers of an unselected connection, adds missing ones to a selected one.
+    showSelectionMarkers(isSelected());
+}
+
+void Connection::destinationMoved()
+{
+    if (!segmentList.isEmpty() && dst) {
+        QGraphicsLineItem *last = segmentList.last();
+        last->setLine(QLineF(last->line().p1(), anchor(dst)));
+        rebuildPath();
+    }
+    showSelectionMarkers(isSelected());
+}
+
+void Connection::setLooseEnd(const QPointF &point)
+{
+    if (!src || segmentList.isEmpty())
+        return;
+    QGraphicsLineItem *first = segmentList.first();
+    first->setLine(QLineF(anchor(src), point));
+    rebuildPath();
+    first->setVisible(true);
+}
+
+void Connection::rebuildPath()
+{
+    prepareGeometryChange();
+    path = QPainterPath();
+    for (QGraphicsLineItem *segment : std::as_const(segmentList)) {
+        const QLineF line = segment->line();
+        path.moveTo(line.p1());
+        path.lineTo(line.p2());
+    }
+}
+
+QRectF Connection::boundingRect() const
+{
+    return path.boundingRect();
+}
+
+QPainterPath Connection::shape() const
+{
+    return path;
+}
+
+void Connection::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    for (QGraphicsLineItem *segment : std::as_const(segmentList))
+        segment->paint(painter, option, widget);
+}
+
+QList<QPointF> Connection::points() const
+{
+    QList<QPointF> result;
+    for (qsizetype i = 0; i + 1 < segmentList.size(); ++i)
+        result.append(segmentList.at(i)->line().p2());
+    return result;
+}
+
+QList<QPointF> Connection::selectedPoints() const
+{
+    QList<QPointF> result;
+    for (auto it = selection.cbegin(); it != selection.cend(); ++it)
+        result.append(it.key()->line().p2());
+    return result;
+}
+
+QList<QPointF> Connection::unselectedPoints() const
+{
+    const QList<QPointF> selected = selectedPoints();
+    QList<QPointF> result;
+    for (const QPointF &point : points()) {
+        if (!containsPoint(selected, point))
+            result.append(point);
+    }
+    return result;
+}
+
+QList<QPointF> Connection::movablePoints() const
+{
+    QList<QPointF> result;
+    for (qsizetype i = 0; i + 1 < segmentList.size(); ++i) {
+        if (!pinned.contains(segmentList.at(i)))
+            result.append(segmentList.at(i)->line().p2());
+    }
+    return result;
+}
+
+bool Connection::isPointSelected(const QPointF &point) const
+{
+    return containsPoint(selectedPoints(), point);
+}
+
+bool Connection::markerContains(const QPointF &point) const
+{
+    for (QGraphicsRectItem *marker : selection) {
+        if (marker && marker->rect().contains(point))
+            return true;
+    }
+    return false;
+}
+
+QGraphicsLineItem *Connection::segmentEndingAt(const QPointF &point, bool includeLast) const
+{
+    const qsizetype count = includeLast ? segmentList.size() : segmentList.size() - 1;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (samePoint(segmentList.at(i)->line().p2(), point))
+            return segmentList.at(i);
+    }
+    return nullptr;
+}
+
+bool Connection::findPoint(const QPointF &p, QPointF *found, bool remove, QPointF *middle)
+{
+    for (qsizetype i = 0; i + 1 < segmentList.size(); ++i) {
+        QGraphicsLineItem *segment = segmentList.at(i);
+        const QPointF end = segment->line().p2();
+        if (QLineF(end, p).length() > 4)
+            continue;
+        if (found)
+            *found = end;
+        if (remove) {
+            // The matched segment absorbs the next one and keeps its own selection and pin.
+            QGraphicsLineItem *next = segmentList.takeAt(i + 1);
+            segment->setLine(QLineF(segment->line().p1(), next->line().p2()));
+            if (middle)
+                *middle = segment->line().pointAt(0.5);
+            delete selection.take(next);
+            pinned.removeAll(next);
+            delete next;
+            rebuildPath();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Connection::removePoint(const QPointF &p, QPointF *middle)
+{
+    QPointF found;
+    return findPoint(p, &found, true, middle);
+}
+
+void Connection::pinPoints(const QList<QPointF> &points)
+{
+    pinWhereListed(points, true);
+}
+
+void Connection::setMovablePoints(const QList<QPointF> &points)
+{
+    pinWhereListed(points, false);
+}
+
+void Connection::pinWhereListed(const QList<QPointF> &points, bool listed)
+{
+    pinned.clear();
+    for (qsizetype i = 0; i + 1 < segmentList.size(); ++i) {
+        if (containsPoint(points, segmentList.at(i)->line().p2()) == listed)
+            pinned.append(segmentList.at(i));
+    }
+}
+
+void Connection::selectPoint(const QPointF &point)
+{
+    selectedFlag = true;
+    QGraphicsLineItem *segment = segmentEndingAt(point, false);
+    if (segment && !selection.contains(segment)) {
+        selection.insert(segment, nullptr);
+        showSelectionMarkers(true);
+    }
+}
+
+void Connection::deselectPoint(const QPointF &point)
+{
+    QGraphicsLineItem *segment = segmentEndingAt(point, true);
+    if (segment && selection.contains(segment))
+        delete selection.take(segment);
+    if (!selection.isEmpty())
+        showSelectionMarkers(true);
+    else
+        setSelected(false, QRectF());
+}
+
+void Connection::selectPoints(const QList<QPointF> &points)
+{
+    for (const QPointF &point : points)
+        selectPoint(point);
+    const bool on = !points.isEmpty();
+    if (on != selectedFlag) {
+        selectedFlag = on;
+        showSelectionMarkers(on);
+    }
+}
+
+void Connection::splitSegment(QGraphicsLineItem *segment, const QPointF &p)
+{
+    const qsizetype index = segmentList.indexOf(segment);
+    if (index < 0)
+        return;
+    const QLineF old = segment->line();
+    segment->setLine(QLineF(old.p1(), p));
+    QGraphicsLineItem *added = newSegment();
+    segmentList.insert(index + 1, added);
+    added->setLine(QLineF(p, old.p2()));
+    added->setVisible(isVisible());
+    rebuildPath();
+}
+
+void Connection::addPoint(const QPointF &p, const QPointF &to)
+{
+    if (!scene())
+        return;
+    QGraphicsLineItem *target = nullptr;
+    const QList<QGraphicsItem *> hits = scene()->items(p);
+    for (QGraphicsItem *item : hits) {
+        auto *line = qgraphicsitem_cast<QGraphicsLineItem *>(item);
+        if (line && hasSegment(line)) {
+            target = line;
+            break;
+        }
+    }
+    if (!target)
+        return;
+    splitSegment(target, p);
+    if (to.isNull())
+        return;
+    // Only the new point moves, whatever was pinned before.
+    const QList<QGraphicsLineItem *> savedPins = pinned;
+    setMovablePoints({p});
+    moveBy(to.x() - p.x(), to.y() - p.y());
+    pinned = savedPins;
+}
+
+void Connection::setSelected(bool on, const QRectF &area)
+{
+    if (on) {
+        for (const QPointF &point : points()) {
+            if (area.isNull() || area.contains(point))
+                selectPoint(point);
+        }
+    }
+    if (on != selectedFlag) {
+        selectedFlag = on;
+        showSelectionMarkers(on);
+    }
+}
+
+void Connection::moveBy(qreal dx, qreal dy)
+{
+    if (segmentList.size() == 1) {
+        if (isSelected()) {
+            showSelectionMarkers(false);
+            showSelectionMarkers(true);
+        }
+        return;
+    }
+    // Every unpinned intermediate point moves with both segments that meet there; the outer
+    // ends follow the components instead.
+    const QPointF delta(dx, dy);
+    bool previousEndMoved = false;
+    for (qsizetype i = 0; i < segmentList.size(); ++i) {
+        QGraphicsLineItem *segment = segmentList.at(i);
+        const QPointF startBy = previousEndMoved ? delta : QPointF();
+        const bool last = i + 1 == segmentList.size();
+        if (last || pinned.contains(segment)) {
+            if (previousEndMoved)
+                translateLine(segment, startBy, QPointF());
+            previousEndMoved = false;
+            continue;
+        }
+        translateLine(segment, startBy, delta);
+        if (QGraphicsRectItem *marker = selection.value(segment))
+            marker->setRect(marker->rect().translated(delta));
+        previousEndMoved = true;
+    }
+    rebuildPath();
+}
+
+void Connection::showSelectionMarkers(bool on)
+{
+    if (!on) {
+        qDeleteAll(selection);
+        selection.clear();
+        return;
+    }
+    if (segmentList.size() == 1) {
+        QGraphicsLineItem *segment = segmentList.first();
+        if (selection.value(segment))
+            return;
+        const QLineF line = segment->line();
+        selection.insert(segment, createMarker(this, QPointF((line.x1() + line.x2() - 3) / 2,
+                                                             (line.y1() + line.y2() - 3) / 2)));
+        return;
+    }
+    for (auto it = selection.begin(); it != selection.end(); ++it) {
+        if (!it.value())
+            it.value() = createMarker(this, it.key()->line().p2() - QPointF(1, 1));
+    }
+}
+
+Connection *Connection::copy(DesignerComponent *source, DesignerComponent *destination, bool pinUnselected)
+{
+    auto *result = new Connection(scene(), id());
+    for (QGraphicsLineItem *segment : std::as_const(segmentList)) {
+        QGraphicsLineItem *copied = result->newSegment();
+        result->segmentList.append(copied);
+        copied->setLine(segment->line());
+        copied->setVisible(segment->isVisible());
+    }
+    result->setZValue(zValue());
+    result->setSource(source);
+    result->setDestination(destination);
+    result->rebuildPath();
+    if (pinUnselected)
+        result->pinPoints(unselectedPoints());
+    result->setVisible(isVisible());
+    return result;
+}
+
+DesignerItem *Connection::clone()
+{
+    auto *sourceClone = src ? static_cast<DesignerComponent *>(src->clone()) : nullptr;
+    auto *destinationClone = dst ? static_cast<DesignerComponent *>(dst->clone()) : nullptr;
+    return copy(sourceClone, destinationClone, true);
+}
+
+bool Connection::load(ItemSet &items, const QDomElement &element)
+{
+    const QDomElement sourceElement = element.firstChildElement(QStringLiteral("source"));
+    if (!sourceElement.isNull())
+        setSource(DesignerComponent::fromItem(
+            items.findComponentByName(sourceElement.attribute(QStringLiteral("name")))));
+    const QDomElement destinationElement = element.firstChildElement(QStringLiteral("destination"));
+    if (!destinationElement.isNull())
+        setDestination(DesignerComponent::fromItem(
+            items.findComponentByName(destinationElement.attribute(QStringLiteral("name")))));
+    if (!src || !dst)
+        return false;
+
+    const QDomElement pointsElement = element.firstChildElement(QStringLiteral("points"));
+    for (QDomElement point = pointsElement.firstChildElement(QStringLiteral("point")); !point.isNull();
+         point = point.nextSiblingElement(QStringLiteral("point"))) {
+        const QPointF p(point.attribute(QStringLiteral("x")).toDouble(),
+                        point.attribute(QStringLiteral("y")).toDouble());
+        splitSegment(segmentList.last(), p);
+    }
+    return true;
+}
+
+QDomElement Connection::save(QDomDocument &doc, QDomElement &parent)
+{
+    // A connection whose ends did not both resolve on loading has no names to write: it is
+    // left out of the document.
+    if (!src || !dst)
+        return QDomElement();
+    QDomElement element = doc.createElement(typeName());
+    parent.appendChild(element);
+    QDomElement sourceElement = doc.createElement(QStringLiteral("source"));
+    element.appendChild(sourceElement);
+    sourceElement.setAttribute(QStringLiteral("name"), src->name());
+    QDomElement destinationElement = doc.createElement(QStringLiteral("destination"));
+    element.appendChild(destinationElement);
+    destinationElement.setAttribute(QStringLiteral("name"), dst->name());
+
+    const QList<QPointF> intermediate = points();
+    if (!intermediate.isEmpty()) {
+        QDomElement pointsElement = doc.createElement(QStringLiteral("points"));
+        element.appendChild(pointsElement);
+        for (const QPointF &p : intermediate) {
+            QDomElement pointElement = doc.createElement(QStringLiteral("point"));
+            pointsElement.appendChild(pointElement);
+            pointElement.setAttribute(QStringLiteral("x"), numberText(p.x()));
+            pointElement.setAttribute(QStringLiteral("y"), numberText(p.y()));
+        }
+    }
+    return element;
+}

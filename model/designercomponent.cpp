@@ -1,0 +1,139 @@
+#include "model/designercomponent.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+
+DesignerComponent::DesignerComponent(const QPixmap &pixmap, QGraphicsScene *scene, int id)
+    : DesignerItem(scene, id),
+      picture(new QGraphicsPixmapItem(pixmap, this)),
+      label(new QGraphicsTextItem(this))
+{
+    setZValue(10000);
+}
+
+DesignerComponent::~DesignerComponent() = default;
+
+QString DesignerComponent::name() const
+{
+    return label->toPlainText();
+}
+
+void DesignerComponent::setName(const QString &name)
+{
+    prepareGeometryChange();
+    label->setPlainText(name);
+    layOut();
+    if (isSelected()) {
+        showSelectionMarkers(false);
+        showSelectionMarkers(true);
+    }
+}
+
+void DesignerComponent::layOut()
+{
+    const QRectF p = picture->boundingRect();
+    const QRectF l = label->boundingRect();
+    const qreal labelTop = p.y() + p.height() + 2;
+    // Whichever of the two is narrower is centred on the wider one.
+    if (p.width() < l.width()) {
+        picture->setPos((l.width() - p.width()) / 2, 0);
+        label->setPos(0, labelTop);
+    } else {
+        label->setPos((p.width() - l.width()) / 2, labelTop);
+        picture->setPos(0, 0);
+    }
+}
+
+QRectF DesignerComponent::boundingRect() const
+{
+    const QRectF p = picture->boundingRect();
+    QRectF l = label->boundingRect();
+    l.moveTop(p.y() + p.height() + 2);
+    return p.united(l);
+}
+
+void DesignerComponent::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // The picture, label and message are child items and draw themselves.
+}
+
+void DesignerComponent::setMessage(const QString &text)
+{
+    if (!message)
+        message = new QGraphicsTextItem(this);
+    message->setPlainText(text);
+    message->setPos(0, -10);
+}
+
+int DesignerComponent::iconHeight() const
+{
+    return picture->pixmap().height();
+}
+
+void DesignerComponent::setRedLevel(int newLevel)
+{
+    level = qMax(newLevel, 0);
+}
+
+void DesignerComponent::moveBy(qreal dx, qreal dy)
+{
+    QGraphicsItem::moveBy(dx, dy);
+    Q_EMIT moved();
+}
+
+void DesignerComponent::showSelectionMarkers(bool on)
+{
+    if (!on) {
+        qDeleteAll(markers);
+        markers.clear();
+        return;
+    }
+    // Callers switch the markers off before switching them on again.
+    const QRectF b = boundingRect();
+    markers << createMarker(this, QPointF(b.left(), b.top()))
+            << createMarker(this, QPointF(b.right() - 3, b.top()))
+            << createMarker(this, QPointF(b.left(), b.bottom() - 3))
+            << createMarker(this, QPointF(b.right() - 3, b.bottom() - 3));
+}
+
+void DesignerComponent::setPicture(const QPixmap &pixmap)
+{
+    if (pixmap.size() != picture->pixmap().size())
+        prepareGeometryChange();
+    picture->setPixmap(pixmap);
+}
+
+void DesignerComponent::copyLookTo(DesignerComponent *clone) const
+{
+    clone->setPos(pos());
+    clone->setZValue(zValue());
+    clone->setVisible(isVisible());
+    clone->setName(name());
+}
+
+bool DesignerComponent::load(ItemSet &, const QDomElement &element)
+{
+    // Positions are set directly: the loader runs before any connection exists.
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString value = child.attribute(QStringLiteral("value"));
+        if (child.tagName() == QLatin1String("x"))
+            setPos(value.toDouble(), y());
+        else if (child.tagName() == QLatin1String("y"))
+            setPos(x(), value.toDouble());
+        else if (child.tagName() == QLatin1String("name"))
+            setName(value);
+    }
+    return true;
+}
+
+QDomElement DesignerComponent::save(QDomDocument &doc, QDomElement &parent)
+{
+    QDomElement element = doc.createElement(typeName());
+    parent.appendChild(element);
+    appendValueElement(doc, element, QStringLiteral("x"), numberText(pos().x()));
+    appendValueElement(doc, element, QStringLiteral("y"), numberText(pos().y()));
+    appendValueElement(doc, element, QStringLiteral("name"), name());
+    return element;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+
+#include "model/designeritem.h"
+
+class QGraphicsPixmapItem;
+class QGraphicsTextItem;
+
+// A network component: a picture with its name label centred under it, a message shown above
+// it during a simulation, and the red level with which a simulation shows its load.
+class DesignerComponent : public DesignerItem
+{
+    Q_OBJECT
+
+public:
+    enum { Type = UserType + 100 };
+
+    DesignerComponent(const QPixmap &picture, QGraphicsScene *scene, int id);
+    ~DesignerComponent() override;
+
+    int type() const override { return Type; }
+
+    bool load(ItemSet &items, const QDomElement &element) override;
+    bool isComponent() const override { return true; }
+    void moveBy(qreal dx, qreal dy) override;
+    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
+    void showSelectionMarkers(bool on) override;
+
+    virtual void setRedLevel(int level);
+    virtual int redLevel() const { return level; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    QString name() const;
+    void setName(const QString &name);
+    void setMessage(const QString &text);
+    int iconHeight() const;
+
+    QGraphicsPixmapItem *pictureItem() const { return picture; }
+    QGraphicsTextItem *labelItem() const { return label; }
+    // Null until the first setMessage.
+    QGraphicsTextItem *messageItem() const { return message; }
+
+    // The resource path of one of the component pictures, by file name.
+    static QString picturePath(const QString &fileName)
+    {
+        return QStringLiteral(":/Netsmith/images/images/") + fileName;
+    }
+
+    // A component item seen through its QGraphicsItem base; null for any other item.
+    static DesignerComponent *fromItem(QGraphicsItem *item)
+    {
+        return isComponentItem(item) ? static_cast<DesignerComponent *>(item) : nullptr;
+    }
+
+Q_SIGNALS:
+    // The signal connections follow; only moveBy emits it, never a direct setPos.
+    void moved();
+
+protected:
+    // Replaces the picture, announcing the geometry change when its size differs.
+    void setPicture(const QPixmap &pixmap);
+    // Gives a drag-preview clone this component's position, z-value, visibility and name.
+    void copyLookTo(DesignerComponent *clone) const;
+
+private:
+    void layOut();
+
+    QGraphicsPixmapItem *picture;
+    QGraphicsTextItem *label;
+    QGraphicsTextItem *message = nullptr;
+    QList<QGraphicsRectItem *> markers;
+    int level = 0;
+};

@@ -1,0 +1,66 @@
+#include "model/designeritem.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QLocale>
+
+DesignerItem::DesignerItem(QGraphicsScene *scene, int id)
+    : QObject(nullptr), QGraphicsItem(nullptr), itemId(id)
+{
+    // The scene indexes a new item only later, so adding a not yet complete item is safe.
+    if (scene)
+        scene->addItem(this);
+}
+
+DesignerItem::~DesignerItem()
+{
+    // The markers are child items and go with the item.
+    selectedFlag = false;
+}
+
+void DesignerItem::setSelected(bool on, const QRectF &)
+{
+    if (on == selectedFlag)
+        return;
+    selectedFlag = on;
+    showSelectionMarkers(on);
+}
+
+void DesignerItem::moveBy(qreal dx, qreal dy)
+{
+    QGraphicsItem::moveBy(dx, dy);
+}
+
+void DesignerItem::showSelectionMarkers(bool)
+{
+}
+
+QGraphicsRectItem *DesignerItem::createMarker(QGraphicsItem *parent, const QPointF &at)
+{
+    auto *marker = new QGraphicsRectItem(QRectF(at, QSizeF(3, 3)), parent);
+    marker->setData(MarkerDataKey, true);
+    return marker;
+}
+
+QString DesignerItem::numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QDomElement DesignerItem::appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
+                                             const QString &value)
+{
+    QDomElement child = doc.createElement(tag);
+    parent.appendChild(child);
+    child.setAttribute(QStringLiteral("value"), value);
+    return child;
+}
+
+bool DesignerItem::readValueElement(const QDomElement &element, const QString &tag, double *value)
+{
+    const QDomElement child = element.firstChildElement(tag);
+    if (child.isNull())
+        return false;
+    *value = child.attribute(QStringLiteral("value")).toDouble();
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QGraphicsItem>
+#include <QObject>
+#include <QRectF>
+
+class ItemSet;
+class QGraphicsRectItem;
+
+// Base of every element of a network drawing. Items keep their own selected flag and markers;
+// the editor decides from mouse events what is selected and moved, so no item flags are set.
+class DesignerItem : public QObject, public QGraphicsItem
+{
+    Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
+
+public:
+    enum { Type = UserType + 1 };
+    // Graphics-item data key that tags selection markers; hit tests skip tagged items.
+    enum { MarkerDataKey = 2321 };
+
+    DesignerItem(QGraphicsScene *scene, int id);
+    ~DesignerItem() override;
+
+    int id() const { return itemId; }
+    int type() const override { return Type; }
+
+    virtual bool load(ItemSet &items, const QDomElement &element) = 0;
+    virtual void setSelected(bool on, const QRectF &area = QRectF());
+    virtual bool isSelected() const { return selectedFlag; }
+    virtual DesignerItem *clone() = 0;
+    virtual bool isComponent() const { return false; }
+    virtual void moveBy(qreal dx, qreal dy);
+    virtual QString typeName() const = 0;
+    virtual QDomElement save(QDomDocument &doc, QDomElement &parent) = 0;
+    virtual void showSelectionMarkers(bool on);
+
+    // A network item has a type above UserType; a component one of at least UserType + 100.
+    static bool isNetworkItem(const QGraphicsItem *item) { return item && item->type() > UserType; }
+    static bool isComponentItem(const QGraphicsItem *item) { return item && item->type() >= UserType + 100; }
+
+    // A 3 x 3 selection marker with its top-left corner at `at`, in the parent's coordinates.
+    static QGraphicsRectItem *createMarker(QGraphicsItem *parent, const QPointF &at);
+
+Q_SIGNALS:
+    void moved();
+
+protected:
+    // Numbers are written in the shortest general notation that reads back exactly (1e+07, 0.5).
+    static QString numberText(double value);
+    // Appends <tag value="..."/> to parent; the child is appended before its value is set.
+    static QDomElement appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
+                                          const QString &value);
+    // Reads the value of the first child element named tag; false, and value untouched, when
+    // there is none. A missing or non-numeric value reads as 0.
+    static bool readValueElement(const QDomElement &element, const QString &tag, double *value);
+
+    bool selectedFlag = false;
+
+private:
+    int itemId;
+};

@@ -1,0 +1,43 @@
+#include "model/gridnode.h"
+
+GridNode::GridNode(QGraphicsScene *scene, int id)
+    : DesignerComponent(QPixmap(pictureForLevel(0)), scene, id)
+{
+}
+
+QString GridNode::pictureForLevel(int level)
+{
+    const int step = level / 5;
+    if (step <= 0)
+        return picturePath(QStringLiteral("gridnode-comp.png"));
+    if (level >= 100)
+        return picturePath(QStringLiteral("gridnode-comp-20.png"));
+    return picturePath(QStringLiteral("gridnode-comp-%1.png").arg(step));
+}
+
+void GridNode::setRedLevel(int level)
+{
+    DesignerComponent::setRedLevel(level);
+    setPicture(QPixmap(pictureForLevel(level)));
+}
+
+DesignerItem *GridNode::clone()
+{
+    auto *copy = new GridNode(scene(), id());
+    copyLookTo(copy);
+    return copy;
+}
+
+bool GridNode::load(ItemSet &items, const QDomElement &element)
+{
+    DesignerComponent::load(items, element);
+    readValueElement(element, QStringLiteral("power"), &cpuPower);
+    return true;
+}
+
+QDomElement GridNode::save(QDomDocument &doc, QDomElement &parent)
+{
+    QDomElement element = DesignerComponent::save(doc, parent);
+    appendValueElement(doc, element, QStringLiteral("power"), numberText(cpuPower));
+    return element;
+}

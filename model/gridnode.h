@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/designercomponent.h"
+
+// A computing host with a CPU power. Its picture turns redder with its red level.
+class GridNode : public DesignerComponent
+{
+    Q_OBJECT
+
+public:
+    enum { Type = UserType + 101 };
+
+    GridNode(QGraphicsScene *scene, int id);
+
+    int type() const override { return Type; }
+    QString typeName() const override { return QStringLiteral("GridNode"); }
+
+    bool load(ItemSet &items, const QDomElement &element) override;
+    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
+    // A drag preview: same id, position, z-value, visibility and name; power not copied.
+    DesignerItem *clone() override;
+    void setRedLevel(int level) override;
+
+    double power() const { return cpuPower; }
+    void setPower(double power) { cpuPower = power; }
+
+    // The resource path of the picture shown at a red level: one picture per step of 5,
+    // saturating at 100.
+    static QString pictureForLevel(int level);
+
+private:
+    double cpuPower = 0;
+};

@@ -1,0 +1,164 @@
+#include "model/itemset.h"
+
+#include <QDomElement>
+#include <QGraphicsScene>
+
+#include "model/connection.h"
+#include "model/designercomponent.h"
+#include "model/gridnode.h"
+#include "model/link.h"
+
+namespace {
+
+Connection *asConnection(DesignerItem *item)
+{
+    return item->type() == Connection::Type ? static_cast<Connection *>(item) : nullptr;
+}
+
+} // namespace
+
+void ItemSet::moveBy(qreal dx, qreal dy)
+{
+    for (DesignerItem *item : std::as_const(*this))
+        item->moveBy(dx, dy);
+}
+
+void ItemSet::removeFromScene()
+{
+    for (DesignerItem *item : std::as_const(*this)) {
+        if (QGraphicsScene *scene = item->scene())
+            scene->removeItem(item);
+    }
+}
+
+void ItemSet::addToScene(QGraphicsScene *scene)
+{
+    for (DesignerItem *item : std::as_const(*this)) {
+        if (item->scene() != scene)
+            scene->addItem(item);
+    }
+}
+
+void ItemSet::deleteAll()
+{
+    qDeleteAll(*this);
+    clear();
+}
+
+DesignerItem *ItemSet::findComponentByName(const QString &name) const
+{
+    for (DesignerItem *item : *this) {
+        const DesignerComponent *component = DesignerComponent::fromItem(item);
+        if (component && component->name() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+PointsByConnection ItemSet::movablePointsByConnection() const
+{
+    return pointsByConnection(&Connection::movablePoints);
+}
+
+PointsByConnection ItemSet::selectedPointsByConnection() const
+{
+    return pointsByConnection(&Connection::selectedPoints);
+}
+
+PointsByConnection ItemSet::pointsByConnection(QList<QPointF> (Connection::*pointsOf)() const) const
+{
+    PointsByConnection result;
+    for (DesignerItem *item : *this) {
+        if (Connection *connection = asConnection(item)) {
+            const QList<QPointF> points = (connection->*pointsOf)();
+            if (!points.isEmpty())
+                result.insert(connection, points);
+        }
+    }
+    return result;
+}
+
+void ItemSet::pinPoints(const PointsByConnection &movable)
+{
+    for (DesignerItem *item : std::as_const(*this)) {
+        Connection *connection = asConnection(item);
+        if (!connection)
+            continue;
+        const auto it = movable.constFind(connection);
+        if (it != movable.cend())
+            connection->setMovablePoints(it.value());
+        else
+            connection->pinPoints(connection->points());
+    }
+}
+
+void ItemSet::selectPoints(const PointsByConnection &selected)
+{
+    for (DesignerItem *item : std::as_const(*this)) {
+        Connection *connection = asConnection(item);
+        if (!connection)
+            continue;
+        connection->selectPoints({});
+        const auto it = selected.constFind(connection);
+        if (it != selected.cend())
+            connection->selectPoints(it.value());
+    }
+}
+
+bool ItemSet::hasMovableContent() const
+{
+    for (DesignerItem *item : *this) {
+        const Connection *connection = asConnection(item);
+        if (!connection || !connection->movablePoints().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+ItemSet ItemSet::cloneSet(bool pinUnselected) const
+{
+    ItemSet result;
+    for (auto it = cbegin(); it != cend(); ++it) {
+        if (DesignerItem::isComponentItem(it.value()))
+            result.insert(it.key(), it.value()->clone());
+    }
+    const auto cloneOf = [&result](DesignerComponent *end) -> DesignerComponent * {
+        if (!end)
+            return nullptr;
+        DesignerComponent *clone = DesignerComponent::fromItem(result.value(end->id()));
+        return clone ? clone : end;
+    };
+    for (auto it = cbegin(); it != cend(); ++it) {
+        if (Connection *connection = asConnection(it.value()))
+            result.insert(it.key(), connection->copy(cloneOf(connection->source()),
+                                                     cloneOf(connection->destination()), pinUnselected));
+    }
+    return result;
+}
+
+bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId, const QDomElement &first)
+{
+    for (QDomElement element = first; !element.isNull(); element = element.nextSiblingElement()) {
+        DesignerComponent *component = nullptr;
+        if (element.tagName() == QLatin1String("GridNode"))
+            component = new GridNode(scene, takeNextId());
+        else if (element.tagName() == QLatin1String("Link"))
+            component = new Link(scene, takeNextId());
+        else
+            continue;
+        component->load(*this, element);
+        insert(component->id(), component);
+    }
+    // Connections come second so that they can name components written after them.
+    const QString connectionTag = QStringLiteral("Connection");
+    QDomElement element = first;
+    if (!element.isNull() && element.tagName() != connectionTag)
+        element = element.nextSiblingElement(connectionTag);
+    for (; !element.isNull(); element = element.nextSiblingElement(connectionTag)) {
+        auto *connection = new Connection(scene, takeNextId());
+        // A connection whose ends did not both resolve stays, as the document had it.
+        connection->load(*this, element);
+        insert(connection->id(), connection);
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/designercomponent.h"
+
+// A network link with a latency and a bandwidth. It stores a red level without showing it.
+class Link : public DesignerComponent
+{
+    Q_OBJECT
+
+public:
+    enum { Type = UserType + 102 };
+
+    Link(QGraphicsScene *scene, int id);
+
+    int type() const override { return Type; }
+    QString typeName() const override { return QStringLiteral("Link"); }
+
+    bool load(ItemSet &items, const QDomElement &element) override;
+    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
+    // A drag preview: same id, position, z-value, visibility and name; values not copied.
+    DesignerItem *clone() override;
+
+    double latency() const { return linkLatency; }
+    void setLatency(double latency) { linkLatency = latency; }
+    double bandwidth() const { return linkBandwidth; }
+    void setBandwidth(double bandwidth) { linkBandwidth = bandwidth; }
+
+    static QString pictureFile() { return picturePath(QStringLiteral("link-comp.png")); }
+
+private:
+    double linkLatency = 0;
+    double linkBandwidth = 0;
+};

@@ -1,0 +1,141 @@
+#include "settings/preferences.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtMath>
+
+#include "settings/settingsstore.h"
+
+namespace {
+
+// Numbers are typed, shown and stored in one notation whatever the user's locale: the C
+// locale, without group separators (which QString::toDouble would not read back).
+QLocale numberLocale()
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+void attachValidator(QLineEdit *edit, double bottom)
+{
+    auto *validator = new QDoubleValidator(edit);
+    validator->setBottom(bottom);
+    validator->setLocale(numberLocale());
+    edit->setValidator(validator);
+}
+
+// Qt's general format at its usual six digits (1e+07, 0.0005, 120), with more digits only
+// where six would not read back as the same double: confirming the dialog without a change
+// must never round a stored value (1234567 would otherwise come back as 1234570).
+QString numberText(double value)
+{
+    for (int precision = 6; precision < 17; ++precision) {
+        const QString text = QString::number(value, 'g', precision);
+        if (text.toDouble() == value)
+            return text;
+    }
+    return QString::number(value, 'g', 17);
+}
+
+// The field's number when its text is acceptable and converts to a finite double.
+bool readNumber(const QLineEdit *edit, double &value)
+{
+    if (!edit->hasAcceptableInput())
+        return false;
+    bool ok = false;
+    value = numberLocale().toDouble(edit->text(), &ok);
+    return ok && qIsFinite(value);
+}
+
+struct FlagRow
+{
+    QCheckBox *PreferencesUi::*check;
+    bool (*get)();
+    void (*set)(bool);
+};
+
+// The check boxes of the Simulation group, in the order in which they are written.
+const FlagRow flagRows[] = {
+    {&PreferencesUi::openOutputCheck, openOutputWindow, setOpenOutputWindow},
+    {&PreferencesUi::showSimProgressOutputCheck, showSimulationProgressOutputWindow,
+     setShowSimulationProgressOutputWindow},
+    {&PreferencesUi::showSimProgressNetworkCheck, showSimulationProgressNetwork,
+     setShowSimulationProgressNetwork},
+    {&PreferencesUi::changeNodeColorsCheck, changeNodesColor, setChangeNodesColor},
+    {&PreferencesUi::showCustomScriptCheck, customSimulationProgress, setCustomSimulationProgress},
+    {&PreferencesUi::showSimOutputCheck, showSimulationOutput, setShowSimulationOutput},
+    {&PreferencesUi::showSimErrorsCheck, showSimulationErrors, setShowSimulationErrors},
+    {&PreferencesUi::debugModeCheck, debugMode, setDebugMode},
+};
+
+} // namespace
+
+Preferences::Preferences(QMainWindow *parent)
+    : QDialog(parent)
+{
+    form.setupUi(this);
+    connect(form.okButton, &QPushButton::clicked, this, &Preferences::accept);
+    connect(form.cancelButton, &QPushButton::clicked, this, &Preferences::reject);
+
+    form.listWidget->setIconSize(QSize(48, 48));
+    form.listWidget->setCurrentRow(0);
+
+    attachValidator(form.defaultCPUPowerEdit, 1);
+    attachValidator(form.defaultBandwidthEdit, 1);
+    attachValidator(form.defaultLatencyEdit, 0);
+
+    form.openLastCheck->setChecked(openLastNetwork());
+    form.defaultCPUPowerEdit->setText(numberText(defaultCPUPower()));
+    form.defaultBandwidthEdit->setText(numberText(defaultBandwidth()));
+    form.defaultLatencyEdit->setText(numberText(defaultLatency()));
+    for (const FlagRow &row : flagRows)
+        (form.*row.check)->setChecked(row.get());
+
+    connect(form.listWidget, &QListWidget::currentItemChanged, this, &Preferences::changePage);
+}
+
+void Preferences::changePage(QListWidgetItem *item, QListWidgetItem *previous)
+{
+    QListWidgetItem *shown = item ? item : previous;
+    if (shown)
+        form.pagesWidget->setCurrentIndex(form.listWidget->row(shown));
+}
+
+void Preferences::accept()
+{
+    const struct
+    {
+        QLineEdit *edit;
+        const char *error;
+    } numbers[] = {
+        {form.defaultCPUPowerEdit, QT_TR_NOOP("Invalid Default CPU Power.")},
+        {form.defaultBandwidthEdit, QT_TR_NOOP("Invalid Default Bandwidth.")},
+        {form.defaultLatencyEdit, QT_TR_NOOP("Invalid Default Latency.")},
+    };
+    double values[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!readNumber(numbers[i].edit, values[i])) {
+            QMessageBox::critical(this, tr("Preferences"), tr(numbers[i].error), QMessageBox::Ok);
+            // The numbers live on the Network page, which may not be the one shown.
+            form.listWidget->setCurrentRow(1);
+            numbers[i].edit->setFocus();
+            return;
+        }
+    }
+
+    setOpenLastNetwork(form.openLastCheck->checkState() == Qt::Checked);
+    setDefaultCPUPower(values[0]);
+    setDefaultBandwidth(values[1]);
+    setDefaultLatency(values[2]);
+    for (const FlagRow &row : flagRows)
+        row.set((form.*row.check)->checkState() == Qt::Checked);
+
+    QDialog::accept();
+}

@@ -1,0 +1,93 @@
+#include "settings/rundlg.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "settings/templateiterator.h"
+#include "settings/templatestore.h"
+
+RunDlg::RunDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    form.setupUi(this);
+    TemplateIterator templates;
+    const int listed = templates.fillComboBox(form.templateCombo, lastTemplateRun());
+    form.runButton->setEnabled(listed > 0);
+
+    connect(form.runButton, &QPushButton::clicked, this, &RunDlg::run);
+    connect(form.fileButton, &QPushButton::clicked, this, &RunDlg::fileOpen);
+    connect(form.templateCombo, &QComboBox::activated, this, &RunDlg::templateChanged);
+    connect(form.closeButton, &QPushButton::clicked, this, &RunDlg::reject);
+    templateChanged(form.templateCombo->currentIndex());
+}
+
+QString RunDlg::tempEntry()
+{
+    return chosenEntry;
+}
+
+QString RunDlg::deployFile()
+{
+    return chosenDeployFile;
+}
+
+QString RunDlg::scriptFile()
+{
+    return chosenScriptFile;
+}
+
+void RunDlg::templateChanged(int item)
+{
+    const QString entry = form.templateCombo->itemData(item, Qt::UserRole).toString();
+    if (!entry.isEmpty())
+        form.deployFileEdit->setText(templateDeploy(entry));
+}
+
+void RunDlg::fileOpen()
+{
+    QFileDialog dialog(this, tr("Select Deployment File"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // An empty stored folder means the current directory, which QDir gives for "".
+    const QDir lastDir(deployTemplateDir());
+    dialog.setDirectory(lastDir.exists() ? lastDir : QDir::home());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(tr("All Deploy files (*.xml)"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return;
+    form.deployFileEdit->setText(QDir::current().relativeFilePath(files.first()));
+    setDeployTemplateDir(QFileInfo(files.first()).absolutePath());
+}
+
+void RunDlg::run()
+{
+    const int current = form.templateCombo->currentIndex();
+    if (current < 0) {
+        QMessageBox::critical(this, tr("Run Simulation"), tr("No template selected."), QMessageBox::Ok);
+        reject();
+        return;
+    }
+    const QString deploy = form.deployFileEdit->text();
+    if (!deploy.isEmpty() && !QFile::exists(deploy)) {
+        QMessageBox::critical(this, tr("Run Simulation"), tr("Deployment file not found."),
+                              QMessageBox::Ok);
+        form.deployFileEdit->setFocus();
+        reject();
+        return;
+    }
+
+    chosenEntry = form.templateCombo->itemData(current, Qt::UserRole).toString();
+    chosenScriptFile = templateScript(chosenEntry);
+    chosenDeployFile = deploy;
+    setTemplateDeploy(chosenEntry, chosenDeployFile);
+    setLastTemplateRun(chosenEntry);
+    accept();
+}
