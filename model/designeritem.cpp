@@ -2,7 +2,8 @@
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QLocale>
+
+#include "model/numbertext.h"
 
 DesignerItem::DesignerItem(QGraphicsScene *scene, int id)
     : QObject(nullptr), QGraphicsItem(nullptr), itemId(id)
@@ -44,7 +45,7 @@ QGraphicsRectItem *DesignerItem::createMarker(QGraphicsItem *parent, const QPoin
 
 QString DesignerItem::numberText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return NumberText::format(value);
 }
 
 QDomElement DesignerItem::appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
@@ -61,6 +62,6 @@ bool DesignerItem::readValueElement(const QDomElement &element, const QString &t
     const QDomElement child = element.firstChildElement(tag);
     if (child.isNull())
         return false;
-    *value = child.attribute(QStringLiteral("value")).toDouble();
+    *value = NumberText::parse(child.attribute(QStringLiteral("value")));
     return true;
 }

@@ -48,7 +48,7 @@ Q_SIGNALS:
     void moved();
 
 protected:
-    // Numbers are written in the shortest general notation that reads back exactly (1e+07, 0.5).
+    // Numbers are written in the notation of NumberText (120, 0.0005, 1e+07), which reads back exactly.
     static QString numberText(double value);
     // Appends <tag value="..."/> to parent; the child is appended before its value is set.
     static QDomElement appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
