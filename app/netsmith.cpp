@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "graphs/simulationgraphic.h"
+#include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
 #include "settings/rundlg.h"
@@ -17,6 +19,7 @@
 #include "settings/settingsstore.h"
 #include "settings/templatemenu.h"
 #include "settings/updatetemplatesevent.h"
+#include "simulation/simgridsimulation.h"
 
 Netsmith::Netsmith(QWidget *parent)
     : QMainWindow(parent)
@@ -47,6 +50,10 @@ Netsmith::Netsmith(QWidget *parent)
 
     templateSeparator = new QAction(this);
     templateSeparator->setSeparator(true);
+
+    simulationObject = new SimgridSimulation(this, this);
+    connect(simulationObject, &SimgridSimulation::simulationFinished, this,
+            &Netsmith::simulationFinished, Qt::DirectConnection);
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
@@ -90,6 +97,10 @@ Netsmith::~Netsmith()
 {
     clearSimulation();
     clearNetwork();
+    // Waits for a run still going on, so that no script can reach the graphs deleted below.
+    delete simulationObject;
+    simulationObject = nullptr;
+    deleteGraphics();
 }
 
 void Netsmith::connectActions()
@@ -298,6 +309,11 @@ void Netsmith::customEvent(QEvent *event)
 
 // ---- Simulation runs and their display ---------------------------------------------------
 
+QString Netsmith::createPlatformFile()
+{
+    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+}
+
 void Netsmith::run()
 {
     RunDlg dialog(this);
@@ -327,3 +343,33 @@ void Netsmith::scriptError(const QString &) {}
 void Netsmith::outputContextMenuRequested(const QPoint &) {}
 
 void Netsmith::displayGraphics() {}
+
+// ---- Script requests ---------------------------------------------------------------------
+
+void Netsmith::setComponentMessage(const char *, const char *) {}
+void Netsmith::setComponentRedLevel(const char *, int) {}
+void Netsmith::incComponentRedLevel(const char *) {}
+void Netsmith::decComponentRedLevel(const char *) {}
+
+void Netsmith::scriptStdoutMsg(const char *msg)
+{
+    scriptOutput(QString::fromUtf8(msg));
+}
+
+void Netsmith::scriptStderrMsg(const char *msg)
+{
+    scriptError(QString::fromUtf8(msg));
+}
+
+SimulationGraphic *Netsmith::createGraphic()
+{
+    graphicList.append(new SimulationGraphic);
+    return graphicList.last();
+}
+
+void Netsmith::deleteGraphics()
+{
+    form.actionDisplay_Graphics->setEnabled(false);
+    qDeleteAll(graphicList);
+    graphicList.clear();
+}

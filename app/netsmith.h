@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include "app/documentcontroller.h"
 #include "app/netsmithui.h"
+#include "simulation/simgridsimulationinterface.h"
 
 class Command;
 class QActionGroup;
 class QGraphicsScene;
+class SimgridSimulation;
+class SimulationGraphic;
 
 // The main window: owns the scene with the network, the actions and the document state, and
 // hosts the slots of every subsystem. Each slot forwards to the class that does the work.
-class Netsmith : public QMainWindow
+// It is also what simulation scripts act on (SimgridSimulationInterface).
+class Netsmith : public QMainWindow, public SimgridSimulationInterface
 {
     Q_OBJECT
 
@@ -37,6 +42,10 @@ public:
     bool promptToSave();
     bool writeDocument();
 
+    // Writes the network as a SimGrid platform description, or reuses a fresh one; returns
+    // its absolute path, empty after a failure already reported to the user.
+    QString createPlatformFile();
+
     // Editing history and selection, kept by the editor; the document commands use these.
     void executeCommand(Command *command);
     void clearNetwork();
@@ -44,6 +53,19 @@ public:
     void markSaved();
     void clearSelection();
     void discardDragCopies();
+
+    SimgridSimulation *simulation() const { return simulationObject; }
+    // The graphs built by the script of the last run, in creation order.
+    const QList<SimulationGraphic *> &graphics() const { return graphicList; }
+
+    // What scripts ask of the window, entered on the simulation thread. Strings are UTF-8.
+    void setComponentMessage(const char *name, const char *message) override;
+    void setComponentRedLevel(const char *name, int level) override;
+    void incComponentRedLevel(const char *name) override;
+    void decComponentRedLevel(const char *name) override;
+    void scriptStdoutMsg(const char *msg) override;
+    void scriptStderrMsg(const char *msg) override;
+    SimulationGraphic *createGraphic() override;
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -108,6 +130,7 @@ protected:
 
 private:
     void connectActions();
+    void deleteGraphics();
 
     NetsmithUi form;
     DocumentController documents{this};
@@ -120,4 +143,9 @@ private:
     QActionGroup *modeGroup = nullptr;
     QActionGroup *templateGroup = nullptr;
     QAction *templateSeparator = nullptr;
+
+    SimgridSimulation *simulationObject = nullptr; // owned
+    // Owned. Filled by the script on the simulation thread during a run without a lock; the
+    // GUI thread reads it only after the run and empties it only when no run goes on.
+    QList<SimulationGraphic *> graphicList;
 };

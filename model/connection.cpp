@@ -434,8 +434,8 @@ bool Connection::load(ItemSet &items, const QDomElement &element)
     const QDomElement pointsElement = element.firstChildElement(QStringLiteral("points"));
     for (QDomElement point = pointsElement.firstChildElement(QStringLiteral("point")); !point.isNull();
          point = point.nextSiblingElement(QStringLiteral("point"))) {
-        const QPointF p(NumberText::parse(point.attribute(QStringLiteral("x"))),
-                        NumberText::parse(point.attribute(QStringLiteral("y"))));
+        const QPointF p(numberFromText(point.attribute(QStringLiteral("x"))),
+                        numberFromText(point.attribute(QStringLiteral("y"))));
         splitSegment(segmentList.last(), p);
     }
     return true;

@@ -121,9 +121,9 @@ bool DesignerComponent::load(ItemSet &, const QDomElement &element)
          child = child.nextSiblingElement()) {
         const QString value = child.attribute(QStringLiteral("value"));
         if (child.tagName() == QLatin1String("x"))
-            setPos(NumberText::parse(value), y());
+            setPos(numberFromText(value), y());
         else if (child.tagName() == QLatin1String("y"))
-            setPos(x(), NumberText::parse(value));
+            setPos(x(), numberFromText(value));
         else if (child.tagName() == QLatin1String("name"))
             setName(value);
     }

@@ -2,8 +2,7 @@
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-
-#include "model/numbertext.h"
+#include <QLocale>
 
 DesignerItem::DesignerItem(QGraphicsScene *scene, int id)
     : QObject(nullptr), QGraphicsItem(nullptr), itemId(id)
@@ -43,11 +42,6 @@ QGraphicsRectItem *DesignerItem::createMarker(QGraphicsItem *parent, const QPoin
     return marker;
 }
 
-QString DesignerItem::numberText(double value)
-{
-    return NumberText::format(value);
-}
-
 QDomElement DesignerItem::appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
                                              const QString &value)
 {
@@ -62,6 +56,6 @@ bool DesignerItem::readValueElement(const QDomElement &element, const QString &t
     const QDomElement child = element.firstChildElement(tag);
     if (child.isNull())
         return false;
-    *value = NumberText::parse(child.attribute(QStringLiteral("value")));
+    *value = numberFromText(child.attribute(QStringLiteral("value")));
     return true;
 }

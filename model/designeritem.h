@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QRectF>
 
+#include "model/numbertext.h"
+
 class ItemSet;
 class QGraphicsRectItem;
 
@@ -48,8 +50,6 @@ Q_SIGNALS:
     void moved();
 
 protected:
-    // Numbers are written in the notation of NumberText (120, 0.0005, 1e+07), which reads back exactly.
-    static QString numberText(double value);
     // Appends <tag value="..."/> to parent; the child is appended before its value is set.
     static QDomElement appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
                                           const QString &value);

@@ -2,32 +2,19 @@
 
 #include <cmath>
 
-#include <QLocale>
-
-namespace NumberText {
-
-QString format(double value)
+QString numberText(double value)
 {
-    if (!std::isfinite(value))
-        return QString::number(value);
-    // The shortest exact digits, counted from the scientific form "d.ddde+XX".
-    const QString shortest = QString::number(value, 'e', QLocale::FloatingPointShortest);
-    int digits = 0;
-    for (const QChar c : shortest) {
-        if (c == QLatin1Char('e'))
-            break;
-        if (c.isDigit())
-            ++digits;
+    for (int precision = 6; precision < 17; ++precision) {
+        const QString text = QString::number(value, 'g', precision);
+        if (text.toDouble() == value)
+            return text;
     }
-    // %g with at least that precision reads back exactly and drops trailing zeros.
-    return QString::number(value, 'g', qMax(6, digits));
+    return QString::number(value, 'g', 17);
 }
 
-double parse(const QString &text)
+double numberFromText(const QString &text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
-
-} // namespace NumberText

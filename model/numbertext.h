@@ -2,16 +2,11 @@
 
 #include <QString>
 
-// The one notation in which numbers are written to documents and shown for editing: general
-// notation as printf's %g, with as many significant digits as the shortest text that reads
-// back to the same double, and never fewer than six (120, 0.0005, 1234567, 1e+07, 1.5e-05,
-// 0.30000000000000004). Always the C locale.
-namespace NumberText {
+// A double as documents, platform files and dialogs write it: C locale, general format at its
+// usual six significant digits (1e+07, 0.0005, 120), with more digits only where six would
+// not read back as exactly the same double (1234567, 0.30000000000000004).
+QString numberText(double value);
 
-QString format(double value);
-
-// A document's number: the text read in the C locale; anything that is not a finite number
-// (including an empty text) reads as 0.
-double parse(const QString &text);
-
-} // namespace NumberText
+// A number as documents store it, read in the C locale; anything that is not a finite number
+// (an empty text, a word, nan, inf, an overflow) reads as 0.
+double numberFromText(const QString &text);

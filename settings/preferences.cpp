@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QtMath>
 
+#include "model/numbertext.h"
 #include "settings/settingsstore.h"
 
 namespace {
@@ -29,19 +30,6 @@ void attachValidator(QLineEdit *edit, double bottom)
     validator->setBottom(bottom);
     validator->setLocale(numberLocale());
     edit->setValidator(validator);
-}
-
-// Qt's general format at its usual six digits (1e+07, 0.0005, 120), with more digits only
-// where six would not read back as the same double: confirming the dialog without a change
-// must never round a stored value (1234567 would otherwise come back as 1234570).
-QString numberText(double value)
-{
-    for (int precision = 6; precision < 17; ++precision) {
-        const QString text = QString::number(value, 'g', precision);
-        if (text.toDouble() == value)
-            return text;
-    }
-    return QString::number(value, 'g', 17);
 }
 
 // The field's number when its text is acceptable and converts to a finite double.

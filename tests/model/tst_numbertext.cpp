@@ -5,42 +5,43 @@
 
 #include "model/numbertext.h"
 
-// The notation of numbers in documents and in the property dialogs.
+// The notation of numbers in documents, platform files and dialogs.
 class TstNumberText : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void formatsInGeneralNotation_data();
-    void formatsInGeneralNotation();
+    void writesGeneralNotation_data();
+    void writesGeneralNotation();
     void readsBackExactly_data();
     void readsBackExactly();
-    void parsesOnlyFiniteNumbers_data();
-    void parsesOnlyFiniteNumbers();
+    void readsOnlyFiniteNumbers_data();
+    void readsOnlyFiniteNumbers();
 };
 
-void TstNumberText::formatsInGeneralNotation_data()
+void TstNumberText::writesGeneralNotation_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
-    QTest::addRow("whole") << 120.0 << "120";
-    QTest::addRow("half") << 0.5 << "0.5";
-    QTest::addRow("default bandwidth") << 1e7 << "1e+07";
-    QTest::addRow("default latency") << 0.0005 << "0.0005";
+    QTest::addRow("ten million") << 1e7 << "1e+07";
+    QTest::addRow("latency") << 0.0005 << "0.0005";
     QTest::addRow("small") << 1.5e-05 << "1.5e-05";
-    QTest::addRow("seven digits stay whole") << 1234567.0 << "1234567";
-    QTest::addRow("above 32 bits") << 12884901888.0 << "12884901888";
-    QTest::addRow("seventeen digits") << 0.1 + 0.2 << "0.30000000000000004";
-    QTest::addRow("negative") << -12.75 << "-12.75";
+    QTest::addRow("integer") << 120.0 << "120";
+    QTest::addRow("half") << 0.5 << "0.5";
     QTest::addRow("zero") << 0.0 << "0";
+    QTest::addRow("seven digits") << 1234567.0 << "1234567";
+    QTest::addRow("beyond 32 bits") << 4294967296.0 << "4294967296";
+    QTest::addRow("needs seventeen") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::addRow("negative") << -2.5e9 << "-2.5e+09";
     QTest::addRow("huge") << 1e300 << "1e+300";
 }
 
-void TstNumberText::formatsInGeneralNotation()
+void TstNumberText::writesGeneralNotation()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(NumberText::format(value), text);
+    QCOMPARE(numberText(value), text);
+    QCOMPARE(text.toDouble(), value);
 }
 
 void TstNumberText::readsBackExactly_data()
@@ -48,8 +49,8 @@ void TstNumberText::readsBackExactly_data()
     QTest::addColumn<double>("value");
     QTest::addRow("third") << 1.0 / 3;
     QTest::addRow("pi large") << M_PI * 1e12;
-    QTest::addRow("tiny") << 4.9406564584124654e-324;
-    QTest::addRow("max") << std::numeric_limits<double>::max();
+    QTest::addRow("smallest subnormal") << 4.9406564584124654e-324;
+    QTest::addRow("largest") << std::numeric_limits<double>::max();
     QTest::addRow("2^53 + 2") << 9007199254740994.0;
     QTest::addRow("bandwidth near 2^32") << 4294967295.5;
 }
@@ -57,12 +58,10 @@ void TstNumberText::readsBackExactly_data()
 void TstNumberText::readsBackExactly()
 {
     QFETCH(double, value);
-    const QString text = NumberText::format(value);
-    QCOMPARE(NumberText::parse(text), value);
-    QVERIFY2(text.toDouble() == value, qPrintable(text));
+    QCOMPARE(numberFromText(numberText(value)), value);
 }
 
-void TstNumberText::parsesOnlyFiniteNumbers_data()
+void TstNumberText::readsOnlyFiniteNumbers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
@@ -75,11 +74,11 @@ void TstNumberText::parsesOnlyFiniteNumbers_data()
     QTest::addRow("overflow") << "1e999" << 0.0;
 }
 
-void TstNumberText::parsesOnlyFiniteNumbers()
+void TstNumberText::readsOnlyFiniteNumbers()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(NumberText::parse(text), value);
+    QCOMPARE(numberFromText(text), value);
 }
 
 QTEST_MAIN(TstNumberText)

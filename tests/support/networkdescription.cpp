@@ -12,7 +12,7 @@ namespace {
 
 QString num(double v)
 {
-    return NumberText::format(v);
+    return numberText(v);
 }
 
 QString point(const QPointF &p)

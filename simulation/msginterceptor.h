@@ -1,0 +1,27 @@
+#pragma once
+
+// The trace callbacks of a simulation run. The engine side calls them on the simulation
+// thread without the interpreter lock; an implementation may block until the GUI has shown
+// the event. Strings are UTF-8.
+class MsgInterceptor
+{
+public:
+    virtual ~MsgInterceptor() = default;
+
+    virtual void taskPut(const char *who, const char *dest, const char *task, int channel) {}
+    virtual void taskExecuteStart(const char *host, const char *procName, int procId,
+                                  const char *task) {}
+    // errorCode: 0 Ok, 1 Almost Ok, 2 Transfer Failure, 3 Host Failure, 4 Task Cancelled,
+    // 5 Fatal Error.
+    virtual void taskExecuteFinish(const char *host, const char *procName, int procId,
+                                   const char *task, int errorCode) {}
+    virtual void processCreate(const char *whoHost, const char *fncName, const char *destHost) {}
+    virtual void processStart(const char *fncName, const char *host, const char *procName,
+                              int procId) {}
+    virtual void processTerminate(const char *fncName, const char *host, const char *procName,
+                                  int procId, int retCode) {}
+    virtual void processSuspend(const char *host, const char *procName, int procId) {}
+    virtual void processResume(const char *host, const char *procName, int procId) {}
+    virtual void functionEntry(const char *fncName) {}
+    virtual void functionExit(const char *fncName) {}
+};
