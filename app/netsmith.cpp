@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "editor/sceneeditor.h"
+#include "editor/selectiondragger.h"
 #include "graphs/simulationgraphic.h"
 #include "platform/platformgenerator.h"
 #include "settings/preferences.h"
@@ -57,6 +59,9 @@ Netsmith::Netsmith(QWidget *parent)
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
+
+    dragger = std::make_unique<SelectionDragger>(this);
+    editor = std::make_unique<SceneEditor>(this, dragger.get());
 
     auto *networkScene = new QGraphicsScene(form.graphicsView);
     form.graphicsView->setScene(networkScene);
@@ -213,36 +218,118 @@ bool Netsmith::fileSaveAs()
 
 void Netsmith::clearNetwork()
 {
-    const auto items = scene()->items();
-    for (QGraphicsItem *item : items) {
-        if (!item->parentItem() && item->type() > QGraphicsItem::UserType)
-            delete item;
-    }
+    editor->abandonGesture();
+    editor->forgetContext();
+    dragger->removeRubberBand();
+    editSelection.forget();
+    history.clear();
+    // Every top-level item goes; child items (markers, segments, labels) go with them.
+    scene()->clear();
 }
 
-void Netsmith::executeCommand(Command *) {}
-void Netsmith::updateDirty() {}
-void Netsmith::markSaved() {}
-void Netsmith::clearSelection() {}
-void Netsmith::discardDragCopies() {}
+void Netsmith::executeCommand(Command *command)
+{
+    editor->abandonGesture();
+    history.execute(command);
+    scene()->update();
+    updateDirty();
+}
+
+void Netsmith::updateDirty()
+{
+    setDirty(history.isModified());
+}
+
+void Netsmith::markSaved()
+{
+    history.markSaved();
+    updateDirty();
+}
+
+void Netsmith::clearSelection()
+{
+    editSelection.clearSelection();
+}
+
+void Netsmith::discardDragCopies()
+{
+    dragger->discardDragCopies();
+}
 
 bool Netsmith::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == scene() && editor->sceneEvent(event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Netsmith::setPointer() {}
-void Netsmith::addGridNode() {}
-void Netsmith::addLink() {}
-void Netsmith::addConnection() {}
-void Netsmith::removeConnectionPoint() {}
+void Netsmith::setPointer()
+{
+    editor->setEditMode(SceneEditor::PointerMode);
+}
+
+void Netsmith::addGridNode()
+{
+    editor->setEditMode(SceneEditor::GridNodeMode);
+}
+
+void Netsmith::addLink()
+{
+    editor->setEditMode(SceneEditor::LinkMode);
+}
+
+void Netsmith::addConnection()
+{
+    editor->setEditMode(SceneEditor::ConnectionMode);
+}
+
+void Netsmith::removeConnectionPoint()
+{
+    editor->removeConnectionPoint();
+}
+
 void Netsmith::editComponent() {}
-void Netsmith::deleteComponents() {}
-void Netsmith::editUndo() {}
-void Netsmith::editRedo() {}
-void Netsmith::editSelectAll() {}
-void Netsmith::addConnectionPoint() {}
-void Netsmith::cancel() {}
+
+void Netsmith::deleteComponents()
+{
+    editor->deleteSelection();
+}
+
+void Netsmith::editUndo()
+{
+    if (!history.canUndo())
+        return;
+    editor->abandonGesture();
+    history.undo();
+    scene()->update();
+    updateDirty();
+}
+
+void Netsmith::editRedo()
+{
+    if (!history.canRedo())
+        return;
+    editor->abandonGesture();
+    history.redo();
+    scene()->update();
+    updateDirty();
+}
+
+void Netsmith::editSelectAll()
+{
+    editor->abandonGesture();
+    dragger->selectAll();
+}
+
+void Netsmith::addConnectionPoint()
+{
+    editor->addConnectionPoint();
+}
+
+void Netsmith::cancel()
+{
+    editor->cancel();
+}
 
 // ---- Property dialogs --------------------------------------------------------------------
 

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include "app/documentcontroller.h"
 #include "app/netsmithui.h"
+#include "editor/selection.h"
+#include "editor/undohistory.h"
 #include "simulation/simgridsimulationinterface.h"
 
 class Command;
 class QActionGroup;
 class QGraphicsScene;
+class SceneEditor;
+class SelectionDragger;
 class SimgridSimulation;
 class SimulationGraphic;
 
@@ -66,6 +72,10 @@ public:
     void scriptStdoutMsg(const char *msg) override;
     void scriptStderrMsg(const char *msg) override;
     SimulationGraphic *createGraphic() override;
+    Selection &selection() { return editSelection; }
+    UndoHistory &undoHistory() { return history; }
+    SceneEditor &sceneEditor() { return *editor; }
+    SelectionDragger &selectionDragger() { return *dragger; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -148,4 +158,9 @@ private:
     // Owned. Filled by the script on the simulation thread during a run without a lock; the
     // GUI thread reads it only after the run and empties it only when no run goes on.
     QList<SimulationGraphic *> graphicList;
+    // Network editing: the history, the selection, pointer gestures and the editing modes.
+    UndoHistory history;
+    Selection editSelection;
+    std::unique_ptr<SelectionDragger> dragger;
+    std::unique_ptr<SceneEditor> editor;
 };

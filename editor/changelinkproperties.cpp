@@ -1,0 +1,44 @@
+#include "editor/changelinkproperties.h"
+
+#include "model/link.h"
+
+namespace {
+
+// A new name changes the component's width and with it the anchor of its connections; an
+// empty move makes them meet it again.
+void followRename(DesignerComponent *component)
+{
+    component->moveBy(0, 0);
+}
+
+} // namespace
+
+ChangeLinkProperties::ChangeLinkProperties(Netsmith *, Link *link, const QString &name, quint32 bandwidth,
+                                           double latency)
+    : link(link)
+    , newName(name)
+    , newBandwidth(double(bandwidth))
+    , newLatency(latency)
+{
+}
+
+void ChangeLinkProperties::redo()
+{
+    oldName = link->name();
+    oldBandwidth = link->bandwidth();
+    oldLatency = link->latency();
+    link->setName(newName);
+    followRename(link);
+    link->setBandwidth(newBandwidth);
+    link->setLatency(newLatency);
+    done = true;
+}
+
+void ChangeLinkProperties::undo()
+{
+    link->setName(oldName);
+    followRename(link);
+    link->setBandwidth(oldBandwidth);
+    link->setLatency(oldLatency);
+    done = false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "editor/command.h"
+
+class Link;
+class Netsmith;
+
+// Gives a link a new name, bandwidth and latency; undo restores the values it had before.
+class ChangeLinkProperties : public Command
+{
+public:
+    // The window is not kept; the bandwidth is a whole number, as the property dialog reads it.
+    ChangeLinkProperties(Netsmith *window, Link *link, const QString &name, quint32 bandwidth, double latency);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    Link *link;
+    QString newName;
+    QString oldName;
+    double newBandwidth;
+    double oldBandwidth = 0;
+    double newLatency;
+    double oldLatency = 0;
+};

@@ -1,0 +1,39 @@
+#include "editor/changenodeproperties.h"
+
+#include "model/gridnode.h"
+
+namespace {
+
+// A new name changes the component's width and with it the anchor of its connections; an
+// empty move makes them meet it again.
+void followRename(DesignerComponent *component)
+{
+    component->moveBy(0, 0);
+}
+
+} // namespace
+
+ChangeNodeProperties::ChangeNodeProperties(Netsmith *, GridNode *node, const QString &name, quint32 power)
+    : node(node)
+    , newName(name)
+    , newPower(double(power))
+{
+}
+
+void ChangeNodeProperties::redo()
+{
+    oldName = node->name();
+    oldPower = node->power();
+    node->setName(newName);
+    followRename(node);
+    node->setPower(newPower);
+    done = true;
+}
+
+void ChangeNodeProperties::undo()
+{
+    node->setName(oldName);
+    followRename(node);
+    node->setPower(oldPower);
+    done = false;
+}

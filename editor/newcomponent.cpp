@@ -1,0 +1,42 @@
+#include "editor/newcomponent.h"
+
+#include <QGraphicsScene>
+
+#include "app/netsmith.h"
+#include "editor/selection.h"
+#include "model/designercomponent.h"
+
+NewComponent::NewComponent(Netsmith *window, DesignerComponent *component, double x, double y,
+                           const QString &name)
+    : window(window)
+    , item(component)
+    , x(x)
+    , y(y)
+{
+    item->setName(name);
+}
+
+NewComponent::~NewComponent()
+{
+    if (!done)
+        delete item;
+}
+
+void NewComponent::redo()
+{
+    // Centred horizontally, and on its picture vertically, but never at a negative coordinate.
+    const int halfWidth = int(item->boundingRect().width()) / 2;
+    const int halfHeight = item->iconHeight() / 2;
+    item->setPos(qMax(0.0, x - halfWidth), qMax(0.0, y - halfHeight));
+    window->scene()->addItem(item);
+    window->selection().selectItem(item, true);
+    item->setSelected(true);
+    done = true;
+}
+
+void NewComponent::undo()
+{
+    done = false;
+    window->selection().removeFromSelection(item);
+    window->scene()->removeItem(item);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "editor/command.h"
+
+class DesignerComponent;
+class Netsmith;
+
+// Places a new component, centred on the click, and makes it the only selected item. The
+// subclasses create the item with the settings' default values.
+class NewComponent : public Command
+{
+public:
+    ~NewComponent() override;
+
+    void redo() override;
+    void undo() override;
+
+    DesignerComponent *component() const { return item; }
+
+protected:
+    // Takes ownership of the component, which must not be in a scene yet.
+    NewComponent(Netsmith *window, DesignerComponent *component, double x, double y, const QString &name);
+
+private:
+    Netsmith *window;
+    // Owned while the command is not done; it is then outside the scene.
+    DesignerComponent *item;
+    double x;
+    double y;
+};

@@ -1,0 +1,25 @@
+#include "editor/newgridnode.h"
+
+#include "model/gridnode.h"
+#include "settings/settingsstore.h"
+
+namespace {
+
+GridNode *createGridNode(int id)
+{
+    auto *node = new GridNode(nullptr, id);
+    node->setPower(defaultCPUPower());
+    return node;
+}
+
+} // namespace
+
+NewGridNode::NewGridNode(Netsmith *window, double x, double y, int id, const QString &name)
+    : NewComponent(window, createGridNode(id), x, y, name)
+{
+}
+
+GridNode *NewGridNode::gridNode() const
+{
+    return static_cast<GridNode *>(component());
+}

@@ -1,0 +1,26 @@
+#include "editor/newlink.h"
+
+#include "model/link.h"
+#include "settings/settingsstore.h"
+
+namespace {
+
+Link *createLink(int id)
+{
+    auto *link = new Link(nullptr, id);
+    link->setBandwidth(defaultBandwidth());
+    link->setLatency(defaultLatency());
+    return link;
+}
+
+} // namespace
+
+NewLink::NewLink(Netsmith *window, double x, double y, int id, const QString &name)
+    : NewComponent(window, createLink(id), x, y, name)
+{
+}
+
+Link *NewLink::link() const
+{
+    return static_cast<Link *>(component());
+}

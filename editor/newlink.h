@@ -1,0 +1,14 @@
+#pragma once
+
+#include "editor/newcomponent.h"
+
+class Link;
+
+// Places a link with the default bandwidth and latency of the settings.
+class NewLink : public NewComponent
+{
+public:
+    NewLink(Netsmith *window, double x, double y, int id, const QString &name);
+
+    Link *link() const;
+};

@@ -1,0 +1,34 @@
+#include "editor/removeconnectionpoint.h"
+
+#include "app/netsmith.h"
+#include "editor/selection.h"
+#include "model/connection.h"
+#include "model/designercomponent.h"
+
+RemoveConnectionPoint::RemoveConnectionPoint(Netsmith *window, Connection *connection, const QPointF &pointPos)
+    : window(window)
+    , connection(connection)
+    , pointPos(pointPos)
+{
+}
+
+void RemoveConnectionPoint::redo()
+{
+    connection->removePoint(pointPos, &mergeMidpoint);
+    window->selection().clearSelection();
+    done = true;
+}
+
+void RemoveConnectionPoint::undo()
+{
+    done = false;
+    if (!pointPos.isNull()) {
+        connection->addPoint(mergeMidpoint, pointPos);
+        return;
+    }
+    // To addPoint a final position of (0, 0) means none; a point at the scene origin (where a
+    // drag clamped to the corner puts it) is split in at the middle and then moved there.
+    connection->addPoint(mergeMidpoint);
+    connection->setMovablePoints({mergeMidpoint});
+    connection->moveBy(-mergeMidpoint.x(), -mergeMidpoint.y());
+}

@@ -1,0 +1,61 @@
+#include "editor/selection.h"
+
+#include "model/designeritem.h"
+
+bool Selection::contains(const DesignerItem *item) const
+{
+    return item && selected.value(item->id()) == item;
+}
+
+void Selection::clearSelection()
+{
+    for (DesignerItem *item : std::as_const(selected))
+        item->setSelected(false);
+    selected.clear();
+}
+
+void Selection::addToSelection(DesignerItem *item)
+{
+    selected.insert(item->id(), item);
+}
+
+void Selection::removeFromSelection(DesignerItem *item)
+{
+    selected.remove(item->id());
+    item->setSelected(false);
+}
+
+void Selection::setSelection(const ItemSet &items, bool selectMembers)
+{
+    for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
+        if (!items.contains(it.key()))
+            it.value()->setSelected(false);
+    }
+    selected = items;
+    if (selectMembers) {
+        for (DesignerItem *item : std::as_const(selected))
+            item->setSelected(true);
+    }
+}
+
+void Selection::selectItem(DesignerItem *item, bool selectMembers)
+{
+    ItemSet single;
+    single.insert(item->id(), item);
+    setSelection(single, selectMembers);
+}
+
+void Selection::mergeIntoSelection(const ItemSet &items, const QRectF &rect)
+{
+    for (DesignerItem *item : items)
+        item->setSelected(true, rect);
+    selected.insert(items);
+}
+
+void Selection::removeItemsFromSelection(const ItemSet &items)
+{
+    for (DesignerItem *item : items) {
+        selected.remove(item->id());
+        item->setSelected(false);
+    }
+}

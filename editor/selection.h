@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRectF>
+
+#include "model/itemset.h"
+
+class DesignerItem;
+
+// The editor's own selection: the selected items by id. Items show their selection through
+// their own selected flag and markers (setSelected); Qt's selection machinery is not used.
+// Selecting an item with a null rectangle selects a connection with all its points.
+class Selection
+{
+public:
+    const ItemSet &items() const { return selected; }
+    bool isEmpty() const { return selected.isEmpty(); }
+    int size() const { return int(selected.size()); }
+    bool contains(int id) const { return selected.contains(id); }
+    bool contains(const DesignerItem *item) const;
+
+    // Deselects every member and empties the selection.
+    void clearSelection();
+    // Inserts the item without touching its selected flag.
+    void addToSelection(DesignerItem *item);
+    void removeFromSelection(DesignerItem *item);
+    // Deselects the members that are not in the new set, which becomes the selection; with
+    // selectMembers, every member of it is selected.
+    void setSelection(const ItemSet &items, bool selectMembers);
+    void selectItem(DesignerItem *item, bool selectMembers);
+    // Selects every member within the rectangle (a connection only its points inside it), then
+    // adds them all to the selection.
+    void mergeIntoSelection(const ItemSet &items, const QRectF &rect);
+    void removeItemsFromSelection(const ItemSet &items);
+    // Empties the selection without deselecting anything: for when its items are about to go.
+    void forget() { selected.clear(); }
+
+private:
+    ItemSet selected;
+};

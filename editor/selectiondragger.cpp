@@ -1,0 +1,225 @@
+#include "editor/selectiondragger.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPen>
+
+#include "app/netsmith.h"
+#include "editor/addconnectionpoint.h"
+#include "editor/moveitems.h"
+#include "editor/sceneeditor.h"
+#include "editor/selection.h"
+#include "model/connection.h"
+#include "model/designercomponent.h"
+#include "model/itemqueries.h"
+
+namespace {
+
+Connection *asConnection(DesignerItem *item)
+{
+    return item && item->type() == Connection::Type ? static_cast<Connection *>(item) : nullptr;
+}
+
+} // namespace
+
+SelectionDragger::SelectionDragger(Netsmith *window)
+    : window(window)
+{
+}
+
+SelectionDragger::~SelectionDragger()
+{
+    discardDragCopies();
+    removeRubberBand();
+}
+
+// ---- Press ----------------------------------------------------------------------------------
+
+void SelectionDragger::pointerPress(const QPointF &pos, bool ctrl)
+{
+    QGraphicsScene *scene = window->scene();
+    // A press without the release of the previous one (the grab was lost) starts afresh.
+    removeRubberBand();
+    discardDragCopies();
+
+    if (DesignerItem *hit = SceneEditor::itemAt(scene, pos, false)) {
+        pressOnItem(hit, pos, ctrl);
+        pressPos = pos;
+        dragOrigin = pos;
+    } else {
+        band = new QGraphicsRectItem(QRectF(pos.x(), pos.y(), 1, 1));
+        QPen pen = band->pen();
+        pen.setStyle(Qt::DashDotLine);
+        band->setPen(pen);
+        scene->addItem(band);
+        bandOrigin = pos;
+    }
+    scene->update();
+}
+
+void SelectionDragger::pressOnItem(DesignerItem *hit, const QPointF &pos, bool ctrl)
+{
+    Selection &selection = window->selection();
+    Connection *connection = asConnection(hit);
+    QPointF point;
+    const bool onPoint = connection && connection->findPoint(pos, &point);
+
+    if (!selection.contains(hit->id())) {
+        if (onPoint)
+            connection->selectPoint(point);
+        else
+            hit->setSelected(true); // a connection with all its points
+        if (!ctrl || (!connection && selection.isEmpty()))
+            selection.selectItem(hit, !onPoint);
+        else
+            selection.addToSelection(hit);
+        return;
+    }
+
+    if (!connection) {
+        // A selected component stays selected, ready to be dragged with the rest.
+        if (ctrl)
+            selection.removeFromSelection(hit);
+        return;
+    }
+    if (!ctrl) {
+        if (!onPoint) {
+            selection.clearSelection();
+            hit->setSelected(true);
+            selection.selectItem(hit, true);
+        } else if (!connection->isPointSelected(point)) {
+            selection.clearSelection();
+            connection->selectPoint(point);
+            selection.addToSelection(hit);
+        }
+        return;
+    }
+    if (onPoint) {
+        if (connection->isPointSelected(point)) {
+            connection->deselectPoint(point);
+            if (connection->selectedPoints().isEmpty())
+                selection.removeFromSelection(hit);
+        } else {
+            connection->selectPoint(point);
+        }
+    } else if (connection->selectedPoints().isEmpty() && !connection->points().isEmpty()) {
+        hit->setSelected(true);
+    } else {
+        selection.removeFromSelection(hit);
+    }
+}
+
+// ---- Move -----------------------------------------------------------------------------------
+
+void SelectionDragger::pointerMove(const QPointF &pos, bool firstMoveAfterPress)
+{
+    if (band) {
+        band->setRect(QRectF(bandOrigin, pos).normalized());
+        return;
+    }
+    if (!window->selection().isEmpty() && copies.isEmpty() && firstMoveAfterPress) {
+        startDrag();
+        return;
+    }
+    if (!copies.isEmpty()) {
+        const QPointF p = SceneEditor::clampToScene(window->scene(), pos);
+        copies.moveBy(p - dragOrigin);
+        dragOrigin = p;
+    }
+}
+
+void SelectionDragger::startDrag()
+{
+    // The copies do not move on this first event; dragOrigin stays at the press position, so
+    // that the next move puts them where the release would put the items.
+    if (!startBending())
+        copies = window->selection().items().cloneSet(true);
+    window->scene()->update();
+}
+
+// Dragging the middle marker of a selected straight connection bends it: a copy with a new
+// point at the press position follows the mouse with only that point movable.
+bool SelectionDragger::startBending()
+{
+    const ItemSet &selected = window->selection().items();
+    if (selected.size() != 1)
+        return false;
+    Connection *connection = asConnection(selected.first());
+    QPointF point;
+    if (!connection || !connection->markerContains(pressPos) || connection->findPoint(pressPos, &point))
+        return false;
+
+    // The marker reaches beyond the line's thin shape: the split goes onto the line.
+    insertPos = SceneEditor::pointOnConnection(connection, pressPos);
+    pointInsertCopy = connection->copy(connection->source(), connection->destination(), false);
+    const QList<QPointF> existing = pointInsertCopy->points();
+    pointInsertCopy->addPoint(insertPos);
+    pointInsertCopy->pinPoints(existing);
+    copies.insert(connection->id(), pointInsertCopy);
+    return true;
+}
+
+// ---- Release --------------------------------------------------------------------------------
+
+void SelectionDragger::pointerRelease(const QPointF &pos, bool ctrl)
+{
+    QGraphicsScene *scene = window->scene();
+    Selection &selection = window->selection();
+    if (band) {
+        const QRectF rect = band->rect();
+        if (!ctrl)
+            selection.clearSelection();
+        ItemSet touched;
+        const QList<QGraphicsItem *> found = scene->items(rect, Qt::IntersectsItemShape);
+        for (QGraphicsItem *item : found) {
+            QGraphicsItem *top = item->topLevelItem();
+            if (DesignerItem::isNetworkItem(top)) {
+                auto *networkItem = static_cast<DesignerItem *>(top);
+                touched.insert(networkItem->id(), networkItem);
+            }
+        }
+        if (!touched.isEmpty())
+            selection.mergeIntoSelection(touched, rect);
+        removeRubberBand();
+        return;
+    }
+    if (copies.isEmpty())
+        return;
+
+    Command *command = nullptr;
+    if (pointInsertCopy) {
+        if (Connection *connection = asConnection(selection.items().value(pointInsertCopy->id())))
+            command = new AddConnectionPoint(window, connection, insertPos, pos);
+    } else {
+        // Each selected connection moves exactly its selected points.
+        ItemSet moving = selection.items();
+        moving.pinPoints(moving.selectedPointsByConnection());
+        if (moving.hasMovableContent())
+            command = new MoveItems(window, moving, SceneEditor::clampToScene(scene, pos) - pressPos);
+    }
+    discardDragCopies();
+    if (command)
+        window->executeCommand(command);
+}
+
+// ---- Select all, cleanup --------------------------------------------------------------------
+
+void SelectionDragger::selectAll()
+{
+    window->selection().setSelection(ItemQueries::itemsOfType(window->scene(), 0), true);
+}
+
+void SelectionDragger::removeRubberBand()
+{
+    delete band;
+    band = nullptr;
+}
+
+void SelectionDragger::discardDragCopies()
+{
+    pointInsertCopy = nullptr;
+    // Newest first: the scene drops its last items at once, others after a search.
+    for (auto it = copies.cend(); it != copies.cbegin();)
+        delete *--it;
+    copies.clear();
+}

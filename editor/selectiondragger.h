@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointF>
+
+#include "model/itemset.h"
+
+class Connection;
+class DesignerItem;
+class Netsmith;
+class QGraphicsRectItem;
+
+// What the left button does in pointer mode: clicks that select items and single points of
+// connections, the rubber band, and dragging. While the mouse moves, copies of the selected
+// items follow it and the items themselves stay put; the release records one command.
+class SelectionDragger
+{
+public:
+    explicit SelectionDragger(Netsmith *window);
+    ~SelectionDragger();
+
+    SelectionDragger(const SelectionDragger &) = delete;
+    SelectionDragger &operator=(const SelectionDragger &) = delete;
+
+    void pointerPress(const QPointF &pos, bool ctrl);
+    // firstMoveAfterPress: a drag starts only on the first move event after a press.
+    void pointerMove(const QPointF &pos, bool firstMoveAfterPress);
+    void pointerRelease(const QPointF &pos, bool ctrl);
+
+    void selectAll();
+
+    QGraphicsRectItem *rubberBand() const { return band; }
+    void removeRubberBand();
+    bool isDragging() const { return !copies.isEmpty(); }
+    const ItemSet &dragCopies() const { return copies; }
+    void discardDragCopies();
+
+private:
+    void pressOnItem(DesignerItem *hit, const QPointF &pos, bool ctrl);
+    void startDrag();
+    bool startBending();
+
+    Netsmith *window;
+    // The copies that follow the mouse, owned; empty when no drag is in progress.
+    ItemSet copies;
+    // While a straight connection is being bent: its copy, also a member of copies.
+    Connection *pointInsertCopy = nullptr;
+    // Where the bend splits the connection: the press position, put onto the segment.
+    QPointF insertPos;
+    // The selection rectangle while it is drawn, owned; its rectangle is kept normalised and
+    // spans from bandOrigin, the press position, to the pointer.
+    QGraphicsRectItem *band = nullptr;
+    QPointF bandOrigin;
+    // Scene position of the last press that hit an item.
+    QPointF pressPos;
+    // Scene position up to which the copies have been moved.
+    QPointF dragOrigin;
+};
