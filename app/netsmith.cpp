@@ -187,28 +187,33 @@ void Netsmith::closeEvent(QCloseEvent *event)
 
 bool Netsmith::promptToSave()
 {
-    return false;
+    return documents.promptToSave();
 }
 
 bool Netsmith::writeDocument()
 {
-    return false;
+    return documents.writeDocument();
 }
 
 void Netsmith::fileNew()
 {
-    if (promptToSave())
-        return;
-    clearNetwork();
-    docPath.clear();
-    setNetworkName(tr("New Network"));
-    setDirty(false);
-    scene()->update();
+    documents.fileNew();
 }
 
-void Netsmith::fileOpen(const QString &) {}
-bool Netsmith::fileSave(bool) { return false; }
-bool Netsmith::fileSaveAs() { return false; }
+void Netsmith::fileOpen(const QString &docName)
+{
+    documents.fileOpen(docName);
+}
+
+bool Netsmith::fileSave(bool force)
+{
+    return documents.fileSave(force);
+}
+
+bool Netsmith::fileSaveAs()
+{
+    return documents.fileSaveAs();
+}
 
 // ---- Network editing ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/documentcontroller.h"
 #include "app/netsmithui.h"
 #include "editor/selection.h"
 #include "editor/undohistory.h"
@@ -36,6 +37,8 @@ public:
     bool isDirty() const { return dirtyFlag; }
     QString networkName() const { return netName; }
     QString filePath() const { return docPath; }
+    // A null path means the network has never been saved.
+    void setFilePath(const QString &path) { docPath = path; }
     void setNetworkName(const QString &name);
     void updateTitle();
 
@@ -140,6 +143,7 @@ private:
     void deleteGraphics();
 
     NetsmithUi form;
+    DocumentController documents{this};
 
     QString docPath;
     QString netName;

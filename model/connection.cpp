@@ -9,6 +9,7 @@
 
 #include "model/designercomponent.h"
 #include "model/itemset.h"
+#include "model/numbertext.h"
 
 namespace {
 
@@ -433,8 +434,8 @@ bool Connection::load(ItemSet &items, const QDomElement &element)
     const QDomElement pointsElement = element.firstChildElement(QStringLiteral("points"));
     for (QDomElement point = pointsElement.firstChildElement(QStringLiteral("point")); !point.isNull();
          point = point.nextSiblingElement(QStringLiteral("point"))) {
-        const QPointF p(point.attribute(QStringLiteral("x")).toDouble(),
-                        point.attribute(QStringLiteral("y")).toDouble());
+        const QPointF p(numberFromText(point.attribute(QStringLiteral("x"))),
+                        numberFromText(point.attribute(QStringLiteral("y"))));
         splitSegment(segmentList.last(), p);
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
 
+#include "model/numbertext.h"
+
 DesignerComponent::DesignerComponent(const QPixmap &pixmap, QGraphicsScene *scene, int id)
     : DesignerItem(scene, id),
       picture(new QGraphicsPixmapItem(pixmap, this)),
@@ -119,9 +121,9 @@ bool DesignerComponent::load(ItemSet &, const QDomElement &element)
          child = child.nextSiblingElement()) {
         const QString value = child.attribute(QStringLiteral("value"));
         if (child.tagName() == QLatin1String("x"))
-            setPos(value.toDouble(), y());
+            setPos(numberFromText(value), y());
         else if (child.tagName() == QLatin1String("y"))
-            setPos(x(), value.toDouble());
+            setPos(x(), numberFromText(value));
         else if (child.tagName() == QLatin1String("name"))
             setName(value);
     }

@@ -56,6 +56,6 @@ bool DesignerItem::readValueElement(const QDomElement &element, const QString &t
     const QDomElement child = element.firstChildElement(tag);
     if (child.isNull())
         return false;
-    *value = child.attribute(QStringLiteral("value")).toDouble();
+    *value = numberFromText(child.attribute(QStringLiteral("value")));
     return true;
 }

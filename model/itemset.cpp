@@ -1,6 +1,7 @@
 #include "model/itemset.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QGraphicsScene>
 
 #include "model/connection.h"
@@ -149,16 +150,37 @@ bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeN
         component->load(*this, element);
         insert(component->id(), component);
     }
-    // Connections come second so that they can name components written after them.
+
+    // Connections come second so that they can name components written after them. Each end
+    // is looked up once in an index of the first component, in id order, of every name: the
+    // component findComponentByName would return, without a search through the whole set for
+    // every connection. The connection then resolves its ends in a set of just those two.
+    QHash<QString, DesignerItem *> firstByName;
+    for (DesignerItem *item : std::as_const(*this)) {
+        if (const DesignerComponent *component = DesignerComponent::fromItem(item)) {
+            const QString name = component->name();
+            if (!firstByName.contains(name))
+                firstByName.insert(name, item);
+        }
+    }
     const QString connectionTag = QStringLiteral("Connection");
     QDomElement element = first;
     if (!element.isNull() && element.tagName() != connectionTag)
         element = element.nextSiblingElement(connectionTag);
     for (; !element.isNull(); element = element.nextSiblingElement(connectionTag)) {
+        ItemSet ends;
+        for (const char *end : {"source", "destination"}) {
+            const QDomElement endElement = element.firstChildElement(QLatin1String(end));
+            if (DesignerItem *component = firstByName.value(endElement.attribute(QStringLiteral("name"))))
+                ends.insert(component->id(), component);
+        }
         auto *connection = new Connection(scene, takeNextId());
-        // A connection whose ends did not both resolve stays, as the document had it.
-        connection->load(*this, element);
-        insert(connection->id(), connection);
+        // A connection whose ends did not both resolve has nothing to join and no names to be
+        // written with: it is left out rather than kept as a dangling line.
+        if (connection->load(ends, element))
+            insert(connection->id(), connection);
+        else
+            delete connection;
     }
     return true;
 }

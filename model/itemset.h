@@ -43,7 +43,8 @@ public:
 
     // Reads the items of a network document, starting at the root's first child element:
     // every component first (in document order), then every connection, each created in the
-    // scene with an id from takeNextId.
+    // scene with an id from takeNextId. A connection whose ends do not both name a component
+    // of the set is left out.
     bool loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId, const QDomElement &first);
 
 private:

@@ -1,5 +1,7 @@
 #include "model/numbertext.h"
 
+#include <cmath>
+
 QString numberText(double value)
 {
     for (int precision = 6; precision < 17; ++precision) {
@@ -8,4 +10,11 @@ QString numberText(double value)
             return text;
     }
     return QString::number(value, 'g', 17);
+}
+
+double numberFromText(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
 }

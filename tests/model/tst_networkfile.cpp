@@ -32,7 +32,7 @@ private Q_SLOTS:
     void missingValuesReadAsZero();
     void duplicateNamesBindToTheFirst();
     void emptyRootGivesNoItems();
-    void unresolvedConnectionStaysButIsNotWritten();
+    void unresolvedConnectionIsLeftOut();
 
 private:
     // Writes every network item of the scene, in ascending id, under a network root.
@@ -250,7 +250,7 @@ void TstNetworkFile::emptyRootGivesNoItems()
     QVERIFY(scene->items().isEmpty());
 }
 
-void TstNetworkFile::unresolvedConnectionStaysButIsNotWritten()
+void TstNetworkFile::unresolvedConnectionIsLeftOut()
 {
     const ItemSet items = read(QStringLiteral(
         "<network>"
@@ -258,19 +258,16 @@ void TstNetworkFile::unresolvedConnectionStaysButIsNotWritten()
         "<Connection><source name=\"A\"/><destination name=\"Nowhere\"/></Connection>"
         "<Connection><source name=\"Nowhere\"/><destination name=\"A\"/></Connection>"
         "<Connection/>"
+        "<Link><name value=\"B\"/></Link>"
         "</network>"));
-    QCOMPARE(items.size(), 4);
-    auto *sourceOnly = static_cast<Connection *>(items.value(1));
-    auto *destinationOnly = static_cast<Connection *>(items.value(2));
-    auto *neither = static_cast<Connection *>(items.value(3));
-    QCOMPARE(sourceOnly->scene(), scene.get());
-    QCOMPARE(sourceOnly->segments().size(), 1);
-    QCOMPARE(sourceOnly->segments().first()->line(),
-             QLineF(Connection::anchor(static_cast<DesignerComponent *>(items.value(0))), QPointF()));
-    QCOMPARE(destinationOnly->segments().size(), 1);
-    QCOMPARE(destinationOnly->segments().first()->line(), QLineF());
-    QVERIFY(neither->segments().isEmpty());
+    // The dangling connections are neither in the set nor in the scene; their ids are spent.
+    QCOMPARE(items.keys(), QList<int>({0, 1}));
+    QCOMPARE(ItemQueries::itemsOfType(scene.get(), 0).keys(), QList<int>({0, 1}));
+    QCOMPARE(nextId, 5);
 
+    // A connection that has lost an end has no name to be written with.
+    auto *sourceOnly = new Connection(scene.get(), nextId++);
+    sourceOnly->setSource(static_cast<DesignerComponent *>(items.value(0)));
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("network"));
     doc.appendChild(root);
