@@ -10,6 +10,7 @@
 class Command;
 class QActionGroup;
 class QGraphicsScene;
+class RunController;
 class SimgridSimulation;
 class SimulationGraphic;
 
@@ -52,6 +53,7 @@ public:
     void discardDragCopies();
 
     SimgridSimulation *simulation() const { return simulationObject; }
+    RunController *runController() const { return runControl; }
     // The graphs built by the script of the last run, in creation order.
     const QList<SimulationGraphic *> &graphics() const { return graphicList; }
 
@@ -141,6 +143,7 @@ private:
     QAction *templateSeparator = nullptr;
 
     SimgridSimulation *simulationObject = nullptr; // owned
+    RunController *runControl = nullptr;           // child object
     // Owned. Filled by the script on the simulation thread during a run without a lock; the
     // GUI thread reads it only after the run and empties it only when no run goes on.
     QList<SimulationGraphic *> graphicList;
