@@ -22,7 +22,10 @@
 #include "settings/settingsstore.h"
 #include "settings/templatemenu.h"
 #include "settings/updatetemplatesevent.h"
+#include "simulation/runcontroller.h"
 #include "simulation/simgridsimulation.h"
+#include "simulation/simulationdisplay.h"
+#include "simulation/simulationevent.h"
 
 Netsmith::Netsmith(QWidget *parent)
     : QMainWindow(parent)
@@ -70,6 +73,8 @@ Netsmith::Netsmith(QWidget *parent)
     form.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     networkScene->installEventFilter(this);
 
+    runControl = new RunController(this, simulationObject);
+
     connectActions();
     connect(this, &Netsmith::dirty, this, &Netsmith::dirtyChanged);
 
@@ -101,6 +106,9 @@ Netsmith::Netsmith(QWidget *parent)
 
 Netsmith::~Netsmith()
 {
+    // A run still going on is stopped and a thread held at an event released first: the
+    // simulation object waits for its thread when it goes.
+    runControl->shutdown();
     clearSimulation();
     clearNetwork();
     // Waits for a run still going on, so that no script can reach the graphs deleted below.
@@ -389,6 +397,9 @@ void Netsmith::customEvent(QEvent *event)
     case UpdateTemplatesEvent::Type:
         updateTemplates();
         break;
+    case SimulationEvent::Type:
+        runControl->showEvent(static_cast<SimulationEvent *>(event));
+        break;
     default:
         QMainWindow::customEvent(event);
         break;
@@ -408,27 +419,105 @@ void Netsmith::run()
     if (dialog.exec() == QDialog::Accepted)
         run(dialog.tempEntry(), dialog.scriptFile(), dialog.deployFile());
 }
-void Netsmith::run(const QString &, const QString &, const QString &) {}
-void Netsmith::runAgain() {}
-void Netsmith::clearSimulation() {}
-void Netsmith::stopSimulation() {}
-void Netsmith::changePauseSimulationState() {}
-void Netsmith::simulationFinished(bool, bool, int) {}
+void Netsmith::run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile)
+{
+    runControl->run(tempEntry, scriptFile, deployFile);
+}
 
-void Netsmith::onTaskPut(const QString &, const QString &, const QString &, int) {}
-void Netsmith::onTaskExecuteStart(const QString &, const QString &, int, const QString &) {}
-void Netsmith::onTaskExecuteFinish(const QString &, const QString &, int, const QString &, const QString &) {}
-void Netsmith::onProcessCreate(const QString &, const QString &, const QString &) {}
-void Netsmith::onProcessStart(const QString &, const QString &, const QString &, int) {}
-void Netsmith::onProcessTerminate(const QString &, const QString &, const QString &, int, int) {}
-void Netsmith::onProcessSuspend(const QString &, const QString &, int) {}
-void Netsmith::onProcessResume(const QString &, const QString &, int) {}
-void Netsmith::onFunctionEntry(const QString &) {}
-void Netsmith::onFunctionExit(const QString &) {}
+void Netsmith::runAgain()
+{
+    runControl->runAgain();
+}
 
-void Netsmith::scriptOutput(const QString &) {}
-void Netsmith::scriptError(const QString &) {}
-void Netsmith::outputContextMenuRequested(const QPoint &) {}
+void Netsmith::clearSimulation()
+{
+    if (runControl->clear())
+        deleteGraphics();
+}
+
+void Netsmith::stopSimulation()
+{
+    runControl->stop();
+}
+
+void Netsmith::changePauseSimulationState()
+{
+    runControl->changePauseState();
+}
+
+void Netsmith::simulationFinished(bool stopped, bool error, int)
+{
+    runControl->simulationFinished(stopped, error);
+}
+
+void Netsmith::onTaskPut(const QString &who, const QString &dest, const QString &task, int)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskPut, who, task, dest));
+}
+
+void Netsmith::onTaskExecuteStart(const QString &host, const QString &, int, const QString &task)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteStart, host, task));
+}
+
+void Netsmith::onTaskExecuteFinish(const QString &host, const QString &, int, const QString &task, const QString &)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteFinish, host, task));
+}
+
+void Netsmith::onProcessCreate(const QString &whoHost, const QString &, const QString &destHost)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessCreate, whoHost, destHost));
+}
+
+void Netsmith::onProcessStart(const QString &, const QString &host, const QString &, int)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessStart, host));
+}
+
+void Netsmith::onProcessTerminate(const QString &, const QString &host, const QString &, int, int)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessTerminate, host));
+}
+
+void Netsmith::onProcessSuspend(const QString &host, const QString &, int)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessSuspend, host));
+}
+
+void Netsmith::onProcessResume(const QString &host, const QString &, int)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessResume, host));
+}
+
+void Netsmith::onFunctionEntry(const QString &fncName)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionEntry, QString(), fncName));
+}
+
+void Netsmith::onFunctionExit(const QString &fncName)
+{
+    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionExit, QString(), fncName));
+}
+
+void Netsmith::scriptOutput(const QString &msg)
+{
+    runControl->scriptOutput(msg);
+}
+
+void Netsmith::scriptError(const QString &msg)
+{
+    runControl->scriptError(msg);
+}
+
+void Netsmith::outputContextMenuRequested(const QPoint &pos)
+{
+    QMenu *menu = form.outputEdit->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(form.actionClearOutput);
+    menu->exec(form.outputEdit->mapToGlobal(pos));
+    delete menu;
+}
 
 void Netsmith::displayGraphics()
 {
@@ -439,10 +528,31 @@ void Netsmith::displayGraphics()
 
 // ---- Script requests ---------------------------------------------------------------------
 
-void Netsmith::setComponentMessage(const char *, const char *) {}
-void Netsmith::setComponentRedLevel(const char *, int) {}
-void Netsmith::incComponentRedLevel(const char *) {}
-void Netsmith::decComponentRedLevel(const char *) {}
+void Netsmith::setComponentMessage(const char *name, const char *message)
+{
+    if (runControl->display().flags().customSimulationProgress)
+        runControl->deliver(new SimulationEvent(SimulationEvent::ComponentMessage, QString::fromUtf8(name),
+                                                QString::fromUtf8(message)));
+}
+
+void Netsmith::setComponentRedLevel(const char *name, int level)
+{
+    if (runControl->display().flags().customSimulationProgress)
+        runControl->deliver(
+            new SimulationEvent(SimulationEvent::ComponentRedLevel, QString::fromUtf8(name), QString(), level));
+}
+
+void Netsmith::incComponentRedLevel(const char *name)
+{
+    if (runControl->display().flags().customSimulationProgress)
+        runControl->deliver(new SimulationEvent(SimulationEvent::IncComponentRedLevel, QString::fromUtf8(name), QString()));
+}
+
+void Netsmith::decComponentRedLevel(const char *name)
+{
+    if (runControl->display().flags().customSimulationProgress)
+        runControl->deliver(new SimulationEvent(SimulationEvent::DecComponentRedLevel, QString::fromUtf8(name), QString()));
+}
 
 void Netsmith::scriptStdoutMsg(const char *msg)
 {

@@ -15,6 +15,7 @@
 class Command;
 class QActionGroup;
 class QGraphicsScene;
+class RunController;
 class SceneEditor;
 class SelectionDragger;
 class SimgridSimulation;
@@ -61,6 +62,7 @@ public:
     void discardDragCopies();
 
     SimgridSimulation *simulation() const { return simulationObject; }
+    RunController *runController() const { return runControl; }
     // The graphs built by the script of the last run, in creation order.
     const QList<SimulationGraphic *> &graphics() const { return graphicList; }
 
@@ -155,6 +157,7 @@ private:
     QAction *templateSeparator = nullptr;
 
     SimgridSimulation *simulationObject = nullptr; // owned
+    RunController *runControl = nullptr;           // child object
     // Owned. Filled by the script on the simulation thread during a run without a lock; the
     // GUI thread reads it only after the run and empties it only when no run goes on.
     QList<SimulationGraphic *> graphicList;
