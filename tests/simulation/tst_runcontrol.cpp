@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -302,7 +304,15 @@ void TstRunControl::unsavedNetworkEndsTheRunEarly()
     w.ui().dockOutput->show();
     w.ui().outputEdit->clear();
     QCOMPARE(w.filePath(), QString());
+    // The untitled network asks for a file name first; cancelling that dialog saves nothing.
+    QTimer cancelSaveAs;
+    connect(&cancelSaveAs, &QTimer::timeout, &w, [] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cancelSaveAs.start(20);
     w.run(RunWindow::addTemplate(masterWorker()), masterWorker(), masterWorkerDeployment());
+    cancelSaveAs.stop();
     QCOMPARE(w.ui().outputEdit->toPlainText(), QStringLiteral("Saving network..."));
     QVERIFY(w.ui().dockOutput->isHidden());
     QVERIFY(w.ui().actionRun->isEnabled());
