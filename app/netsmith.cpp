@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
 #include "graphs/simulationgraphic.h"
@@ -342,8 +343,16 @@ void Netsmith::cancel()
 
 // ---- Property dialogs --------------------------------------------------------------------
 
-void Netsmith::componentProperties() {}
-void Netsmith::networkProperties() {}
+void Netsmith::componentProperties()
+{
+    PropertyEditor::editComponent(this);
+}
+
+void Netsmith::networkProperties()
+{
+    PropertyEditor::editNetwork(this);
+}
+
 void Netsmith::preferences()
 {
     Preferences dialog(this);

@@ -13,11 +13,11 @@ void followRename(DesignerComponent *component)
 
 } // namespace
 
-ChangeLinkProperties::ChangeLinkProperties(Netsmith *, Link *link, const QString &name, quint32 bandwidth,
+ChangeLinkProperties::ChangeLinkProperties(Netsmith *, Link *link, const QString &name, double bandwidth,
                                            double latency)
     : link(link)
     , newName(name)
-    , newBandwidth(double(bandwidth))
+    , newBandwidth(bandwidth)
     , newLatency(latency)
 {
 }

@@ -11,8 +11,9 @@ class Netsmith;
 class ChangeLinkProperties : public Command
 {
 public:
-    // The window is not kept; the bandwidth is a whole number, as the property dialog reads it.
-    ChangeLinkProperties(Netsmith *window, Link *link, const QString &name, quint32 bandwidth, double latency);
+    // The window is not kept. The bandwidth is a whole number, as the property dialog reads it;
+    // it is carried as a double so that bandwidths of 2^32 and more are kept whole.
+    ChangeLinkProperties(Netsmith *window, Link *link, const QString &name, double bandwidth, double latency);
 
     void redo() override;
     void undo() override;

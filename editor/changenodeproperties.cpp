@@ -13,10 +13,10 @@ void followRename(DesignerComponent *component)
 
 } // namespace
 
-ChangeNodeProperties::ChangeNodeProperties(Netsmith *, GridNode *node, const QString &name, quint32 power)
+ChangeNodeProperties::ChangeNodeProperties(Netsmith *, GridNode *node, const QString &name, double power)
     : node(node)
     , newName(name)
-    , newPower(double(power))
+    , newPower(power)
 {
 }
 

@@ -11,8 +11,9 @@ class Netsmith;
 class ChangeNodeProperties : public Command
 {
 public:
-    // The window is not kept; the power is a whole number, as the property dialog reads it.
-    ChangeNodeProperties(Netsmith *window, GridNode *node, const QString &name, quint32 power);
+    // The window is not kept. The power is a whole number, as the property dialog reads it; it
+    // is carried as a double so that powers of 2^32 flops and more are kept whole.
+    ChangeNodeProperties(Netsmith *window, GridNode *node, const QString &name, double power);
 
     void redo() override;
     void undo() override;

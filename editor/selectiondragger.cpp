@@ -1,5 +1,6 @@
 #include "editor/selectiondragger.h"
 
+#include <QGraphicsItemGroup>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QPen>
@@ -132,9 +133,38 @@ void SelectionDragger::startDrag()
 {
     // The copies do not move on this first event; dragOrigin stays at the press position, so
     // that the next move puts them where the release would put the items.
+    discardDragCopies();
+    copyLayer = new QGraphicsItemGroup;
+    copyLayer->setZValue(20000);
+    window->scene()->addItem(copyLayer);
     if (!startBending())
-        copies = window->selection().items().cloneSet(true);
+        copySelection();
     window->scene()->update();
+}
+
+// What ItemSet::cloneSet(true) makes, each copy handed to the copy layer as soon as it exists:
+// the newest top-level item leaves the scene's list of them without a search.
+void SelectionDragger::copySelection()
+{
+    const ItemSet &selected = window->selection().items();
+    for (DesignerItem *item : selected) {
+        if (DesignerItem::isComponentItem(item))
+            adopt(item->clone());
+    }
+    const auto copyOfEnd = [this](DesignerComponent *end) -> DesignerComponent * {
+        DesignerComponent *clone = end ? DesignerComponent::fromItem(copies.value(end->id())) : nullptr;
+        return clone ? clone : end;
+    };
+    for (DesignerItem *item : selected) {
+        if (Connection *connection = asConnection(item))
+            adopt(connection->copy(copyOfEnd(connection->source()), copyOfEnd(connection->destination()), true));
+    }
+}
+
+void SelectionDragger::adopt(DesignerItem *copy)
+{
+    copy->setParentItem(copyLayer);
+    copies.insert(copy->id(), copy);
 }
 
 // Dragging the middle marker of a selected straight connection bends it: a copy with a new
@@ -152,10 +182,10 @@ bool SelectionDragger::startBending()
     // The marker reaches beyond the line's thin shape: the split goes onto the line.
     insertPos = SceneEditor::pointOnConnection(connection, pressPos);
     pointInsertCopy = connection->copy(connection->source(), connection->destination(), false);
+    adopt(pointInsertCopy);
     const QList<QPointF> existing = pointInsertCopy->points();
     pointInsertCopy->addPoint(insertPos);
     pointInsertCopy->pinPoints(existing);
-    copies.insert(connection->id(), pointInsertCopy);
     return true;
 }
 
@@ -218,8 +248,7 @@ void SelectionDragger::removeRubberBand()
 void SelectionDragger::discardDragCopies()
 {
     pointInsertCopy = nullptr;
-    // Newest first: the scene drops its last items at once, others after a search.
-    for (auto it = copies.cend(); it != copies.cbegin();)
-        delete *--it;
     copies.clear();
+    delete copyLayer;
+    copyLayer = nullptr;
 }

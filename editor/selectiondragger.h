@@ -7,6 +7,7 @@
 class Connection;
 class DesignerItem;
 class Netsmith;
+class QGraphicsItemGroup;
 class QGraphicsRectItem;
 
 // What the left button does in pointer mode: clicks that select items and single points of
@@ -38,10 +39,16 @@ private:
     void pressOnItem(DesignerItem *hit, const QPointF &pos, bool ctrl);
     void startDrag();
     bool startBending();
+    void copySelection();
+    void adopt(DesignerItem *copy);
 
     Netsmith *window;
-    // The copies that follow the mouse, owned; empty when no drag is in progress.
+    // The copies that follow the mouse; empty when no drag is in progress.
     ItemSet copies;
+    // Owns the copies, drawn above everything else; null when no drag is in progress. As
+    // children of one item the copies are never taken for network items by a hit test, and
+    // they leave the scene at once, not one by one from its list of top-level items.
+    QGraphicsItemGroup *copyLayer = nullptr;
     // While a straight connection is being bent: its copy, also a member of copies.
     Connection *pointInsertCopy = nullptr;
     // Where the bend splits the connection: the press position, put onto the segment.

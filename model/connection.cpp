@@ -219,7 +219,7 @@ bool Connection::findPoint(const QPointF &p, QPointF *found, bool remove, QPoint
             segment->setLine(QLineF(segment->line().p1(), next->line().p2()));
             if (middle)
                 *middle = segment->line().pointAt(0.5);
-            delete selection.take(next);
+            deleteMarker(selection.take(next));
             pinned.removeAll(next);
             delete next;
             rebuildPath();
@@ -268,7 +268,7 @@ void Connection::deselectPoint(const QPointF &point)
 {
     QGraphicsLineItem *segment = segmentEndingAt(point, true);
     if (segment && selection.contains(segment))
-        delete selection.take(segment);
+        deleteMarker(selection.take(segment));
     if (!selection.isEmpty())
         showSelectionMarkers(true);
     else
@@ -373,7 +373,8 @@ void Connection::moveBy(qreal dx, qreal dy)
 void Connection::showSelectionMarkers(bool on)
 {
     if (!on) {
-        qDeleteAll(selection);
+        for (QGraphicsRectItem *marker : std::as_const(selection))
+            deleteMarker(marker);
         selection.clear();
         return;
     }

@@ -87,7 +87,8 @@ void DesignerComponent::moveBy(qreal dx, qreal dy)
 void DesignerComponent::showSelectionMarkers(bool on)
 {
     if (!on) {
-        qDeleteAll(markers);
+        for (QGraphicsRectItem *marker : std::as_const(markers))
+            deleteMarker(marker);
         markers.clear();
         return;
     }

@@ -59,3 +59,12 @@ bool DesignerItem::readValueElement(const QDomElement &element, const QString &t
     *value = numberFromText(child.attribute(QStringLiteral("value")));
     return true;
 }
+
+void DesignerItem::deleteMarker(QGraphicsRectItem *marker)
+{
+    if (!marker)
+        return;
+    if (QGraphicsScene *scene = marker->scene())
+        scene->removeItem(marker);
+    delete marker;
+}

@@ -45,6 +45,10 @@ public:
 
     // A 3 x 3 selection marker with its top-left corner at `at`, in the parent's coordinates.
     static QGraphicsRectItem *createMarker(QGraphicsItem *parent, const QPointF &at);
+    // Deletes a marker (null is ignored). It leaves the scene first: an item deleted while in
+    // the scene makes the scene's index sweep all its items at the next addition, and markers
+    // come and go by the thousand when a large selection changes.
+    static void deleteMarker(QGraphicsRectItem *marker);
 
 Q_SIGNALS:
     void moved();

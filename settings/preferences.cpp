@@ -1,46 +1,18 @@
 #include "settings/preferences.h"
 
 #include <QCheckBox>
-#include <QDoubleValidator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QtMath>
 
 #include "model/numbertext.h"
+#include "settings/numberfield.h"
 #include "settings/settingsstore.h"
 
 namespace {
-
-// Numbers are typed, shown and stored in one notation whatever the user's locale: the C
-// locale, without group separators (which QString::toDouble would not read back).
-QLocale numberLocale()
-{
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    return locale;
-}
-
-void attachValidator(QLineEdit *edit, double bottom)
-{
-    auto *validator = new QDoubleValidator(edit);
-    validator->setBottom(bottom);
-    validator->setLocale(numberLocale());
-    edit->setValidator(validator);
-}
-
-// The field's number when its text is acceptable and converts to a finite double.
-bool readNumber(const QLineEdit *edit, double &value)
-{
-    if (!edit->hasAcceptableInput())
-        return false;
-    bool ok = false;
-    value = numberLocale().toDouble(edit->text(), &ok);
-    return ok && qIsFinite(value);
-}
 
 struct FlagRow
 {
@@ -75,9 +47,9 @@ Preferences::Preferences(QMainWindow *parent)
     form.listWidget->setIconSize(QSize(48, 48));
     form.listWidget->setCurrentRow(0);
 
-    attachValidator(form.defaultCPUPowerEdit, 1);
-    attachValidator(form.defaultBandwidthEdit, 1);
-    attachValidator(form.defaultLatencyEdit, 0);
+    NumberField::attach(form.defaultCPUPowerEdit, 1);
+    NumberField::attach(form.defaultBandwidthEdit, 1);
+    NumberField::attach(form.defaultLatencyEdit, 0);
 
     form.openLastCheck->setChecked(openLastNetwork());
     form.defaultCPUPowerEdit->setText(numberText(defaultCPUPower()));
@@ -109,7 +81,7 @@ void Preferences::accept()
     };
     double values[3];
     for (int i = 0; i < 3; ++i) {
-        if (!readNumber(numbers[i].edit, values[i])) {
+        if (!NumberField::read(numbers[i].edit, &values[i])) {
             QMessageBox::critical(this, tr("Preferences"), tr(numbers[i].error), QMessageBox::Ok);
             // The numbers live on the Network page, which may not be the one shown.
             form.listWidget->setCurrentRow(1);
