@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFont>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QStatusBar>
@@ -15,13 +16,14 @@
 #include "app/netsmith.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
+#include "simulation/paintthrottle.h"
 #include "simulation/simgridsimulation.h"
 #include "simulation/simulationevent.h"
 
 namespace {
 
-// How often the status bar shows the simulated time while a run goes on.
-constexpr int timeUpdateInterval = 150; // ms
+// How often the window shows the run: the simulated time, the output panel and the drawing.
+constexpr int frameInterval = 50; // ms
 
 QString tr(const char *text)
 {
@@ -41,14 +43,16 @@ RunController::RunController(Netsmith *window, SimgridSimulation *simulation)
     , simulation(simulation)
     , simulationDisplay(window->ui().outputEdit, window->scene())
 {
-    saveDocument = [window] {
-        if (window->filePath().isNull())
-            return window->fileSaveAs();
-        return !window->isDirty() || window->writeDocument();
-    };
 }
 
 RunController::~RunController() = default;
+
+bool RunController::saveDocument()
+{
+    if (window->filePath().isNull())
+        return window->fileSaveAs();
+    return !window->isDirty() || window->writeDocument();
+}
 
 void RunController::run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile)
 {
@@ -114,17 +118,20 @@ bool RunController::prepareRun(const QString &scriptFile, const QString &deployF
 }
 
 // Keeps the window working while the thread runs: a local event loop that ends with the run,
-// and a timer that shows the simulated time a few times a second.
+// and a timer that shows the simulated time and paints what the events changed, in frames.
 void RunController::waitForRunEnd()
 {
+    PaintThrottle throttle({window->ui().outputEdit, window->ui().graphicsView});
+    paintThrottle = &throttle;
     QEventLoop loop;
     connect(this, &RunController::runEnded, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     QTimer timer;
-    timer.setInterval(timeUpdateInterval);
-    connect(&timer, &QTimer::timeout, &loop, [this, &loop] {
+    timer.setInterval(frameInterval);
+    connect(&timer, &QTimer::timeout, &loop, [this, &loop, &throttle] {
         if (stopRequested)
             simulation->stopSimulation(); // the script may not have been able to stop yet
         updateSimulationTime();
+        throttle.frame();
         if (!running)
             loop.quit();
     });
@@ -132,6 +139,7 @@ void RunController::waitForRunEnd()
     if (running)
         loop.exec();
     timer.stop();
+    paintThrottle = nullptr;
     if (running) {
         // The application is quitting, which ends every event loop: end the run here, as
         // nothing will show its events any more.
@@ -321,6 +329,8 @@ void RunController::deliver(SimulationEvent *event)
 void RunController::showEvent(SimulationEvent *event)
 {
     simulationDisplay.show(*event);
+    if (paintThrottle)
+        paintThrottle->noteChange();
     if (!event->mutex())
         return; // shown synchronously on this thread: nobody waits for it
     if (stopRequested)

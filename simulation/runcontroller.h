@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 
 #include <QMutex>
 #include <QObject>
@@ -12,6 +11,7 @@
 #include "simulation/simulationdisplay.h"
 
 class Netsmith;
+class PaintThrottle;
 class SimgridSimulation;
 class SimulationEvent;
 
@@ -54,8 +54,6 @@ public:
     bool isRunning() const { return running; }
     bool isPaused() const { return paused; }
     SimulationDisplay &display() { return simulationDisplay; }
-    // How the network is saved before a run; by default as File > Save does without forcing.
-    void setDocumentSaver(const std::function<bool()> &saver) { saveDocument = saver; }
 
 Q_SIGNALS:
     // Emitted on the simulation thread when the run has ended.
@@ -63,6 +61,8 @@ Q_SIGNALS:
 
 private:
     void connectSimulationSignals(const QString &tempEntry);
+    // Saves the network as File > Save does without forcing; false when it was not saved.
+    bool saveDocument();
     bool prepareRun(const QString &scriptFile, const QString &deployFile);
     void waitForRunEnd();
     void reportEnd();
@@ -73,7 +73,8 @@ private:
     Netsmith *window;
     SimgridSimulation *simulation;
     SimulationDisplay simulationDisplay;
-    std::function<bool()> saveDocument;
+    // Paints the output panel and the drawing in frames while a run goes on; null otherwise.
+    PaintThrottle *paintThrottle = nullptr;
 
     // Shared with the simulation thread: written by simulationFinished, read by the GUI thread.
     std::atomic<bool> running{false};

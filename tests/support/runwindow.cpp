@@ -18,7 +18,6 @@ RunWindow::RunWindow()
 {
     QDir::setCurrent(QStringLiteral(TARVELLO_BUILD_DIR));
     mainWindow = new Netsmith;
-    mainWindow->runController()->setDocumentSaver([] { return true; });
     QFile file(examplesDir() + QStringLiteral("/grid.net"));
     QDomDocument document;
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
@@ -26,6 +25,9 @@ RunWindow::RunWindow()
     ItemSet items;
     loaded = items.loadItems(mainWindow->scene(), [this] { return mainWindow->takeNextId(); },
                              document.documentElement().firstChildElement());
+    // The network counts as saved under a name of its own, so a run does not write it.
+    mainWindow->setFilePath(folder.filePath(QStringLiteral("grid.net")));
+    mainWindow->markSaved();
 }
 
 RunWindow::~RunWindow()
