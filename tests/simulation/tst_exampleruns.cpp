@@ -1,0 +1,146 @@
+#include <QAction>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "app/netsmith.h"
+#include "graphs/simulationgraphic.h"
+#include "graphs/simulationresults.h"
+#include "model/designercomponent.h"
+#include "settings/settingsstore.h"
+#include "support/modalscript.h"
+#include "support/networkbuilder.h"
+#include "support/runwindow.h"
+#include "support/testsettings.h"
+
+namespace {
+
+const QStringList hosts{"Alpha", "Beta", "Gamma"};
+
+QString example(const QString &name)
+{
+    return RunWindow::examplesDir() + QLatin1Char('/') + name;
+}
+
+DesignerComponent *component(QGraphicsScene *scene, const QString &name)
+{
+    return findComponent(scene, name);
+}
+
+// The text shown above a component; empty when it never had a message.
+QString messageOf(DesignerComponent *component)
+{
+    return component->messageItem() ? component->messageItem()->toPlainText() : QString();
+}
+
+} // namespace
+
+// The example templates run end to end in the window, with the real SimGrid.
+class TstExampleRuns : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { resetTestSettings(); }
+
+    void debugModeShowsFunctionEntryAndExit();
+    void componentsTemplateDrivesTheDrawing();
+    void graphsTemplateOffersItsResults();
+};
+
+void TstExampleRuns::debugModeShowsFunctionEntryAndExit()
+{
+    RunWindow f;
+    QVERIFY(f.isValid());
+    RunWindow::setFlags(true, true, false, false, false);
+    const QString entry = RunWindow::addTemplate(example("master_worker.py"));
+    for (const bool debug : {true, false}) {
+        setDebugMode(debug);
+        f.window().ui().outputEdit->clear();
+        f.window().run(entry, example("master_worker.py"), example("master_worker_deployment.xml"));
+        const QStringList lines = f.outputLines();
+        QVERIFY2(lines.contains("Main function returned 0"), qPrintable(lines.join('\n')));
+        // One entry and one exit per actor: a master and three workers.
+        QCOMPARE(lines.count("Function Entry: master"), debug ? 1 : 0);
+        QCOMPARE(lines.count("Function Exit: master"), debug ? 1 : 0);
+        QCOMPARE(lines.count("Function Entry: worker"), debug ? 3 : 0);
+        QCOMPARE(lines.count("Function Exit: worker"), debug ? 3 : 0);
+        if (debug)
+            QVERIFY(lines.indexOf("Function Entry: master") < lines.indexOf("Function Exit: master"));
+    }
+}
+
+// The template's own messages and red levels reach the drawing while the run goes on, and it
+// leaves every worker idle at level 0.
+void TstExampleRuns::componentsTemplateDrivesTheDrawing()
+{
+    RunWindow f;
+    QVERIFY(f.isValid());
+    RunWindow::setFlags(true, true, false, false, false);
+    const QString entry = RunWindow::addTemplate(example("components.py"));
+    Netsmith &w = f.window();
+    int highest = 0;
+    QStringList backboneMessages;
+    // Sampled all through the run, between the events the window shows.
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &w, [&] {
+        for (const QString &host : hosts)
+            highest = qMax(highest, component(w.scene(), host)->redLevel());
+        const QString message = messageOf(component(w.scene(), "Backbone"));
+        if (backboneMessages.isEmpty() || backboneMessages.last() != message)
+            backboneMessages << message;
+    });
+    sampler.start(1);
+    w.run(entry, example("components.py"), example("master_worker_deployment.xml"));
+    sampler.stop();
+
+    QVERIFY2(f.outputLines().contains("Main function returned 0"), qPrintable(f.outputLines().join('\n')));
+    QVERIFY(backboneMessages.contains("carrying tasks"));
+    QCOMPARE(messageOf(component(w.scene(), "Backbone")), QString());
+    QVERIFY(highest >= 5);
+    for (const QString &host : hosts) {
+        QCOMPARE(component(w.scene(), host)->redLevel(), 0);
+        QCOMPARE(messageOf(component(w.scene(), host)), QStringLiteral("idle"));
+    }
+}
+
+// At the end of a run that built graphs the window asks whether to show them; yes opens the
+// results window with one tab per graph.
+void TstExampleRuns::graphsTemplateOffersItsResults()
+{
+    RunWindow f;
+    QVERIFY(f.isValid());
+    RunWindow::setFlags(true, true, false, false, false);
+    const QString entry = RunWindow::addTemplate(example("graphs.py"));
+    Netsmith &w = f.window();
+
+    QStringList tabs;
+    ModalScript script;
+    script.then(ModalScript::click(QMessageBox::Yes)).then([&tabs](QWidget *modal) {
+        if (auto *tabWidget = modal->findChild<QTabWidget *>(QStringLiteral("graphsTab"))) {
+            for (int i = 0; i < tabWidget->count(); ++i)
+                tabs << tabWidget->tabText(i);
+        }
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    w.run(entry, example("graphs.py"), example("master_worker_deployment.xml"));
+
+    QVERIFY2(f.outputLines().contains("Task progress: result back has 12 points."),
+             qPrintable(f.outputLines().join('\n')));
+    QCOMPARE(script.seen().size(), 2);
+    QCOMPARE(script.seen().at(0).kind, QStringLiteral("information"));
+    QCOMPARE(script.seen().at(0).title, QStringLiteral("Simulation Finished"));
+    QCOMPARE(script.seen().at(0).text, QStringLiteral("Do you want to display results?"));
+    QCOMPARE(script.seen().at(1).kind, QStringLiteral("SimulationResults"));
+    QCOMPARE(tabs, QStringList{"Task progress"});
+    QCOMPARE(w.graphics().size(), 1);
+    QCOMPARE(w.graphics().first()->curveCount(), 2);
+    QCOMPARE(w.graphics().first()->curve(1)->points().size(), 12);
+    QVERIFY(w.ui().actionDisplay_Graphics->isEnabled());
+}
+
+QTEST_MAIN(TstExampleRuns)
+#include "tst_exampleruns.moc"
