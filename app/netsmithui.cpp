@@ -100,6 +100,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     outputEdit = new QTextEdit(dockWidgetContents);
     outputEdit->setObjectName(QStringLiteral("outputEdit"));
     outputEdit->setReadOnly(true);
+    // A log: nothing to undo, and an undo history would keep a copy of every line of every run.
+    outputEdit->setUndoRedoEnabled(false);
     outputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     gridLayout1->addWidget(outputEdit, 0, 0);
     dockOutput->setWidget(dockWidgetContents);

@@ -169,30 +169,44 @@ int main(int argc, char **argv)
     window.show();
     QCoreApplication::processEvents();
 
+    // The best of a few runs each way: the one least disturbed by whatever else the machine does.
     const long peakBefore = statusKilobytes("VmHWM:");
-    QElapsedTimer timer;
-    timer.start();
-    window.run(entry, script, deploy);
-    const double shown = timer.elapsed() / 1000.0;
-    QCoreApplication::processEvents();
+    double shown = 1e300;
+    QString output;
+    for (int run = 0; run < 2; ++run) {
+        window.ui().outputEdit->clear();
+        QElapsedTimer timer;
+        timer.start();
+        window.run(entry, script, deploy);
+        shown = std::min(shown, timer.elapsed() / 1000.0);
+        QCoreApplication::processEvents();
+        if (run == 0)
+            output = window.ui().outputEdit->toPlainText();
+    }
     const long peakAfter = statusKilobytes("VmHWM:");
 
-    const QString output = window.ui().outputEdit->toPlainText();
     const int lines = int(output.count(QLatin1Char('\n'))) + 1;
     const int executions = int(output.count(QStringLiteral(": Executing task ")));
     const bool finished = output.contains(QStringLiteral("SimulationTime: "))
         && output.contains(QStringLiteral("peer %1 done").arg(hostCount - 1));
     const QString platform = window.createPlatformFile();
-    const double alone = childAloneSeconds(script, platform, deploy);
+    double alone = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const double seconds = childAloneSeconds(script, platform, deploy);
+        alone = seconds < 0 ? -1 : std::min(alone, seconds);
+        if (alone < 0)
+            break;
+    }
 
     std::printf("ring of %d peers on %d grid nodes, %d rounds each: at least %d trace events\n", hostCount,
                 hostCount, rounds, 3 * hostCount * rounds);
-    std::printf("output panel: %d lines, %d executions shown\n", lines, executions);
+    std::printf("output panel: %d lines, %d executions shown; times are the best of 2 and of 3 runs\n", lines,
+                executions);
     std::printf("run shown in the application (every display flag on): %8.2f s\n", shown);
     std::printf("the same run in the simulation child alone:            %8.2f s\n", alone);
     const double ratio = alone > 0 ? shown / alone : 0;
     std::printf("ratio %.2f (goal: at most %.1f)%s\n", ratio, goal, ratio <= goal ? "" : "  (above the goal)");
-    std::printf("peak memory of the application: %.1f MiB before the run, %.1f MiB after (ratio %.2f)\n",
+    std::printf("peak memory of the application: %.1f MiB before the runs, %.1f MiB after (ratio %.2f)\n",
                 peakBefore / 1024.0, peakAfter / 1024.0, double(peakAfter) / double(peakBefore));
     if (!finished || alone <= 0 || executions < hostCount * rounds) {
         std::printf("WRONG: the run did not go through as it should\n");

@@ -1,7 +1,15 @@
 #include "simulation/paintthrottle.h"
 
-PaintThrottle::PaintThrottle(const QList<QWidget *> &widgets)
+#include <QScrollBar>
+#include <QTextEdit>
+
+PaintThrottle::PaintThrottle(const QList<QWidget *> &widgets, QTextEdit *log)
+    : log(log)
 {
+    if (log) {
+        batch = QTextCursor(log->document());
+        batch.beginEditBlock();
+    }
     for (QWidget *widget : widgets) {
         if (widget && widget->updatesEnabled()) {
             widget->setUpdatesEnabled(false);
@@ -12,6 +20,7 @@ PaintThrottle::PaintThrottle(const QList<QWidget *> &widgets)
 
 PaintThrottle::~PaintThrottle()
 {
+    endBatch();
     for (const QPointer<QWidget> &widget : std::as_const(held)) {
         if (widget)
             widget->setUpdatesEnabled(true); // also schedules a full repaint
@@ -23,6 +32,11 @@ void PaintThrottle::frame()
     if (!changed)
         return;
     changed = false;
+    endBatch();
+    if (log) {
+        batch = QTextCursor(log->document());
+        batch.beginEditBlock();
+    }
     for (const QPointer<QWidget> &widget : std::as_const(held)) {
         if (!widget)
             continue;
@@ -30,4 +44,16 @@ void PaintThrottle::frame()
         widget->repaint();
         widget->setUpdatesEnabled(false);
     }
+}
+
+void PaintThrottle::endBatch()
+{
+    if (!log || batch.isNull())
+        return;
+    QScrollBar *bar = log->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    batch.endEditBlock();
+    batch = QTextCursor();
+    if (atEnd)
+        bar->setValue(bar->maximum());
 }

@@ -2,17 +2,22 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTextCursor>
 #include <QWidget>
+
+class QTextEdit;
 
 // Holds back the painting of some widgets while a run shows its events, and paints them in
 // frames instead. A run shows thousands of events a second, one at a time; repainting the
 // output panel and the drawing after each of them costs many times what showing the event
 // does. While a throttle lives its widgets paint only in frame(), and only when something
 // was shown since the last frame; when it goes they paint as usual again.
+// The lines appended to the log between two frames are laid out together at the frame, and
+// a log that was scrolled to its end stays there.
 class PaintThrottle
 {
 public:
-    explicit PaintThrottle(const QList<QWidget *> &widgets);
+    PaintThrottle(const QList<QWidget *> &widgets, QTextEdit *log);
     ~PaintThrottle();
 
     PaintThrottle(const PaintThrottle &) = delete;
@@ -23,6 +28,11 @@ public:
     void frame();
 
 private:
+    void endBatch();
+
     QList<QPointer<QWidget>> held;
+    QPointer<QTextEdit> log;
+    // Keeps an edit block open on the log's document between frames.
+    QTextCursor batch;
     bool changed = false;
 };

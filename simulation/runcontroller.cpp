@@ -121,7 +121,7 @@ bool RunController::prepareRun(const QString &scriptFile, const QString &deployF
 // and a timer that shows the simulated time and paints what the events changed, in frames.
 void RunController::waitForRunEnd()
 {
-    PaintThrottle throttle({window->ui().outputEdit, window->ui().graphicsView});
+    PaintThrottle throttle({window->ui().outputEdit, window->ui().graphicsView}, window->ui().outputEdit);
     paintThrottle = &throttle;
     QEventLoop loop;
     connect(this, &RunController::runEnded, &loop, &QEventLoop::quit, Qt::QueuedConnection);
