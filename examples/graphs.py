@@ -31,10 +31,15 @@ def master(task_count, flops, size, *workers):
     for number in range(task_count):
         host = workers[number % len(workers)]
         sends.append(Mailbox.by_name(host).put_async((number, flops), size))
+    times = {}
     for _ in range(task_count):
         number, start = results.get()
+        times[number] = (start, Engine.clock)
+    # Results come back in any order; the curves run along the task numbers.
+    for number in sorted(times):
+        start, back = times[number]
         started.addPoint(number, start)
-        finished.addPoint(number, Engine.clock)
+        finished.addPoint(number, back)
     Comm.wait_all(sends)
     for host in workers:
         Mailbox.by_name(host).put((-1, 0), 0)

@@ -34,5 +34,6 @@ private:
     QPointer<QTextEdit> log;
     // Keeps an edit block open on the log's document between frames.
     QTextCursor batch;
-    bool changed = false;
+    // The first frame paints what was shown before the throttle began.
+    bool changed = true;
 };

@@ -18,9 +18,12 @@ _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
 def task_name(payload):
-    """How a message shows in the trace: short values as themselves, objects by their name
-    attribute when they have one, otherwise by their type."""
-    if isinstance(payload, (str, int, float)):
+    """How a message shows in the trace: plain values (also tuples and lists of them) as
+    themselves, shortened to 60 characters, objects by their name attribute when they have
+    one, otherwise by their type."""
+    plain = (str, int, float, bool, type(None))
+    if isinstance(payload, plain) or (isinstance(payload, (tuple, list))
+                                      and all(isinstance(item, plain) for item in payload)):
         text = str(payload)
         return text if len(text) <= 60 else text[:57] + "..."
     name = getattr(payload, "name", None)

@@ -201,3 +201,26 @@ class DeploymentReader(TemporaryFiles):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class TaskNames(unittest.TestCase):
+    def test_messages_show_as_their_values_names_or_types(self):
+        from gridsim.tracing import task_name
+
+        class Named:
+            name = "Task 7"
+
+        cases = [
+            ("Task 1", "Task 1"),
+            (42, "42"),
+            (("task", 3, 5e7), "('task', 3, 50000000.0)"),
+            ([1, None, True], "[1, None, True]"),
+            ("x" * 80, "x" * 57 + "..."),
+            (tuple(range(40)), str(tuple(range(40)))[:57] + "..."),
+            (Named(), "Task 7"),
+            (("nested", ("tuple",)), "tuple"),
+            ({"a": 1}, "dict"),
+        ]
+        for payload, shown in cases:
+            with self.subTest(payload=payload):
+                self.assertEqual(task_name(payload), shown)

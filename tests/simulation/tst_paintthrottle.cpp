@@ -49,6 +49,10 @@ void TstPaintThrottle::paintsOnlyInFramesWithChanges()
             QCoreApplication::processEvents();
         }
         QCOMPARE(drawing.paints, 0);
+        // The first frame shows what changed before the throttle began.
+        throttle.frame();
+        QCOMPARE(drawing.paints, 1);
+        drawing.paints = 0;
         throttle.frame(); // nothing shown since the last frame
         QCOMPARE(drawing.paints, 0);
         throttle.noteChange();
