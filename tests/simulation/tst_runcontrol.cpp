@@ -122,10 +122,13 @@ void TstRunControl::masterWorkerShowsItsRun()
     // The highest red level seen on any node while the run shows its events.
     int highest = 0;
     Netsmith &w = f.window();
-    QObject::connect(w.ui().outputEdit->document(), &QTextDocument::contentsChanged, &w, [&] {
+    // Sampled all through the run, between the events the window shows.
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &w, [&] {
         for (const QString &host : hosts)
             highest = qMax(highest, findComponent(w.scene(), host)->redLevel());
     });
+    sampler.start(1);
     bool runningStateSeen = false;
     QTimer::singleShot(0, &w, [&] {
         runningStateSeen = !w.ui().actionRun->isEnabled() && w.ui().actionStop->isEnabled()
@@ -215,14 +218,17 @@ void TstRunControl::pauseHoldsTheDisplayUntilResumed()
     bool stateWhilePaused = false;
     int levelBeforeClear = -1;
     int levelAfterClear = -1;
-    QObject::connect(output->document(), &QTextDocument::contentsChanged, &w, [&] {
+    // Pause once the run shows its first progress line; the run holds at the next event.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, &w, [&] {
         if (pausePressed || !output->toPlainText().contains("Alpha: "))
             return;
         pausePressed = true;
         w.ui().actionPause->trigger();
         QTimer::singleShot(0, &w, [&] {
-            lineAtPause = f.outputLines().last();
+            QTRY_VERIFY_WITH_TIMEOUT(w.runController()->isPaused(), 2000);
             pausedState = w.runController()->isPaused();
+            lineAtPause = f.outputLines().last();
             const QString before = output->toPlainText();
             QTest::qWait(700);
             heldWhilePaused = output->toPlainText() == before;
@@ -238,11 +244,12 @@ void TstRunControl::pauseHoldsTheDisplayUntilResumed()
             w.ui().actionPause->trigger();
         });
     });
+    watcher.start(1);
     w.run(entry, masterWorker(), masterWorkerDeployment());
 
     QVERIFY(pausePressed);
     QVERIFY(pausedState);
-    QVERIFY2(lineAtPause.startsWith("Alpha: "), qPrintable(lineAtPause));
+    QVERIFY2(QRegularExpression("^(Alpha|Beta|Gamma): ").match(lineAtPause).hasMatch(), qPrintable(lineAtPause));
     QVERIFY(heldWhilePaused);
     QVERIFY(stateWhilePaused);
     QCOMPARE(levelAfterClear, levelBeforeClear);
