@@ -249,6 +249,13 @@ void SelectionDragger::discardDragCopies()
 {
     pointInsertCopy = nullptr;
     copies.clear();
-    delete copyLayer;
-    copyLayer = nullptr;
+    if (copyLayer) {
+        // Newest first: a child leaves the end of its parent's list at once; deleting the
+        // layer itself would take its children from the front, moving all the others each time.
+        const QList<QGraphicsItem *> children = copyLayer->childItems();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            delete *it;
+        delete copyLayer;
+        copyLayer = nullptr;
+    }
 }

@@ -342,10 +342,8 @@ void Connection::setSelected(bool on, const QRectF &area)
 void Connection::moveBy(qreal dx, qreal dy)
 {
     if (segmentList.size() == 1) {
-        if (isSelected()) {
-            showSelectionMarkers(false);
+        if (isSelected())
             showSelectionMarkers(true);
-        }
         return;
     }
     // Every unpinned intermediate point moves with both segments that meet there; the outer
@@ -379,12 +377,14 @@ void Connection::showSelectionMarkers(bool on)
         return;
     }
     if (segmentList.size() == 1) {
+        // The marker of a straight connection sits at its middle, wherever the ends went.
         QGraphicsLineItem *segment = segmentList.first();
-        if (selection.value(segment))
-            return;
         const QLineF line = segment->line();
-        selection.insert(segment, createMarker(this, QPointF((line.x1() + line.x2() - 3) / 2,
-                                                             (line.y1() + line.y2() - 3) / 2)));
+        const QPointF corner((line.x1() + line.x2() - 3) / 2, (line.y1() + line.y2() - 3) / 2);
+        if (QGraphicsRectItem *marker = selection.value(segment))
+            marker->setRect(QRectF(corner, marker->rect().size()));
+        else
+            selection.insert(segment, createMarker(this, corner));
         return;
     }
     for (auto it = selection.begin(); it != selection.end(); ++it) {
