@@ -18,7 +18,6 @@
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
 #include "model/link.h"
-#include "tests/support/standinpictures.h"
 
 namespace {
 
@@ -109,7 +108,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ensureComponentPictures();
 
     const int n = std::max(5000, argc > 1 ? std::atoi(argv[1]) : 10000);
     std::printf("building scenes of N = %d and 2N = %d components (half grid nodes, half links, "

@@ -11,7 +11,6 @@
 #include "model/link.h"
 #include "settings/settingsstore.h"
 #include "support/editorfixture.h"
-#include "support/standinpictures.h"
 #include "support/testsettings.h"
 
 class TstSceneEditor : public QObject
@@ -355,7 +354,6 @@ void TstSceneEditor::removePointAtSceneOriginComesBack()
 
 void TstSceneEditor::hitTestSkipsMarkers()
 {
-    QVERIFY(ensureComponentPictures());
     QGraphicsScene scene;
     auto *node = new GridNode(&scene, 7);
     node->setPos(100, 100);

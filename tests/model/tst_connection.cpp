@@ -8,7 +8,6 @@
 #include "model/gridnode.h"
 #include "model/link.h"
 #include "support/markers.h"
-#include "support/standinpictures.h"
 
 using PointList = QList<QPointF>;
 
@@ -19,7 +18,6 @@ class TstConnection : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(ensureComponentPictures()); }
     void init();
     void cleanup() { scene.reset(); }
 

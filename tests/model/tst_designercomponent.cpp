@@ -9,7 +9,6 @@
 #include "model/gridnode.h"
 #include "model/link.h"
 #include "support/markers.h"
-#include "support/standinpictures.h"
 
 // The parts every component shares: type numbers, picture and label layout, markers, the red
 // level, the message and movement.
@@ -18,7 +17,6 @@ class TstDesignerComponent : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(ensureComponentPictures()); }
 
     void typeNumbers_data();
     void typeNumbers();

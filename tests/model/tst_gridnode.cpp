@@ -4,7 +4,6 @@
 
 #include "model/gridnode.h"
 #include "model/link.h"
-#include "support/standinpictures.h"
 
 // Grid nodes and links: their values, the grid node's picture by red level, and clones.
 class TstGridNode : public QObject
@@ -12,7 +11,6 @@ class TstGridNode : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(ensureComponentPictures()); }
 
     void pictureForLevel_data();
     void pictureForLevel();

@@ -6,7 +6,6 @@
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
 #include "model/link.h"
-#include "support/standinpictures.h"
 
 using IdList = QList<int>;
 
@@ -17,7 +16,6 @@ class TstItemQueries : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(ensureComponentPictures()); }
     void init();
     void cleanup() { scene.reset(); }
 

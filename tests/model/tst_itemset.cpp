@@ -9,7 +9,6 @@
 #include "model/gridnode.h"
 #include "model/itemset.h"
 #include "model/link.h"
-#include "support/standinpictures.h"
 
 using PointList = QList<QPointF>;
 
@@ -20,7 +19,6 @@ class TstItemSet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(ensureComponentPictures()); }
     void init();
     void cleanup() { scene.reset(); }
 

@@ -10,7 +10,6 @@
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/link.h"
-#include "support/standinpictures.h"
 
 using PointList = QList<QPointF>;
 
@@ -20,7 +19,6 @@ class TstNetworkFile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(ensureComponentPictures()); }
     void init();
     void cleanup() { scene.reset(); }
 

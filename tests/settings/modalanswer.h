@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "support/strayboxguard.h"
+
 // Helpers for the settings tests: acting on modal dialogs from a timer while the code under
 // test blocks in exec(), and a private current directory with files in it.
 namespace ModalAnswer {
@@ -50,34 +52,6 @@ inline void answerMessage(Message *message)
             box->done(0);
     });
 }
-
-// Closes a message box that nobody answers (one that stays up for a second), so that a test
-// which meets an unexpected message fails at once instead of hanging until its time-out.
-class StrayMessageGuard
-{
-public:
-    StrayMessageGuard()
-    {
-        timer.setInterval(1000);
-        QObject::connect(&timer, &QTimer::timeout, qApp, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box == lastSeen) {
-                strayText = box->text();
-                box->done(0);
-            }
-            lastSeen = box;
-        });
-        timer.start();
-    }
-
-    // The text of the last message box nobody answered; empty when there was none.
-    QString stray() const { return strayText; }
-
-private:
-    QTimer timer;
-    QPointer<QMessageBox> lastSeen;
-    QString strayText;
-};
 
 inline void writeFile(const QString &path, const QByteArray &content = "# test\n")
 {

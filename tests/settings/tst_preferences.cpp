@@ -82,13 +82,13 @@ private Q_SLOTS:
     void pageListSwitchesPages();
 
 private:
-    StrayMessageGuard *guard = nullptr;
+    StrayBoxGuard *guard = nullptr;
 };
 
 void TstPreferences::init()
 {
     resetTestSettings();
-    guard = new StrayMessageGuard;
+    guard = new StrayBoxGuard;
 }
 
 void TstPreferences::cleanup()

@@ -37,13 +37,13 @@ private:
 
     QTemporaryDir *workDir = nullptr;
     QString previousDir;
-    StrayMessageGuard *guard = nullptr;
+    StrayBoxGuard *guard = nullptr;
 };
 
 void TstRunDlg::init()
 {
     resetTestSettings();
-    guard = new StrayMessageGuard;
+    guard = new StrayBoxGuard;
     previousDir = QDir::currentPath();
     workDir = new QTemporaryDir;
     QVERIFY(workDir->isValid());

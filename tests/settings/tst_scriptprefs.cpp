@@ -96,13 +96,13 @@ private Q_SLOTS:
 private:
     QTemporaryDir *workDir = nullptr;
     QString previousDir;
-    StrayMessageGuard *guard = nullptr;
+    StrayBoxGuard *guard = nullptr;
 };
 
 void TstScriptPrefs::init()
 {
     resetTestSettings();
-    guard = new StrayMessageGuard;
+    guard = new StrayBoxGuard;
     previousDir = QDir::currentPath();
     workDir = new QTemporaryDir;
     QVERIFY(workDir->isValid());

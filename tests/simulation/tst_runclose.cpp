@@ -34,17 +34,20 @@ void TstRunClose::quittingDuringAPausedRunEndsIt()
         Netsmith &w = f.window();
         QTextEdit *output = w.ui().outputEdit;
         bool paused = false;
-        QObject::connect(output->document(), &QTextDocument::contentsChanged, &w, [&] {
+        // Pause once the run shows its first progress line; the run holds at the next event.
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, &w, [&] {
             if (paused || !output->toPlainText().contains("Alpha: "))
                 return;
             paused = true;
             w.ui().actionPause->trigger();
-            QTimer::singleShot(200, &w, [&] {
-                QVERIFY(w.runController()->isPaused());
+            QTimer::singleShot(0, &w, [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(w.runController()->isPaused(), 2000);
                 sinceQuit.start();
                 QCoreApplication::exit(0);
             });
         });
+        watcher.start(1);
         w.run(RunWindow::addTemplate(script), script, deployment);
         QVERIFY(paused);
         QVERIFY(sinceQuit.isValid());

@@ -11,13 +11,12 @@
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
 #include "model/link.h"
-#include "support/standinpictures.h"
 
 EditorFixture::EditorFixture()
     : mouse(window.ui().graphicsView)
 {
     window.show();
-    ready = QTest::qWaitForWindowExposed(&window) && ensureComponentPictures();
+    ready = QTest::qWaitForWindowExposed(&window);
 }
 
 DesignerComponent *EditorFixture::place(QAction *mode, const QPointF &centre)

@@ -20,7 +20,7 @@ class EditorFixture
 public:
     EditorFixture();
 
-    // False when the window could not be shown or the component pictures are missing.
+    // False when the window could not be shown.
     bool isReady() const { return ready; }
 
     GridNode *placeNode(const QPointF &centre);
