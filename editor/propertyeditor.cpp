@@ -62,6 +62,7 @@ void PropertyEditor::editGridNode(Netsmith *window, GridNode *node)
                 break;
             }
             showError(window, "Grid Node Properties", "Invalid CPU Power.");
+            dialog.powerEdit->setFocus();
         }
     }
     if (command)
@@ -84,8 +85,10 @@ void PropertyEditor::editLink(Netsmith *window, Link *link)
             double latency = 0;
             if (!NumberField::read(dialog.bandwidthEdit, &bandwidth)) {
                 showError(window, "Link Properties", "Invalid Bandwidth.");
+                dialog.bandwidthEdit->setFocus();
             } else if (!NumberField::read(dialog.latencyEdit, &latency)) {
                 showError(window, "Link Properties", "Invalid Latency.");
+                dialog.latencyEdit->setFocus();
             } else {
                 command = new ChangeLinkProperties(window, link, dialog.nameEdit->text(), wholeNumber(bandwidth),
                                                    latency);
