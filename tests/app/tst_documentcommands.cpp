@@ -44,6 +44,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldFileAndTheDirtyState_data();
     void failedWriteKeepsTheOldFileAndTheDirtyState();
     void startUpReopensTheLastDocument();
+    void savedAsNetworkIsBackAtTheNextStart();
 
 private:
     QString writeDocument(const QString &name, const QByteArray &content);
@@ -549,6 +550,28 @@ void TstDocumentCommands::startUpReopensTheLastDocument()
     QVERIFY(script.seen().isEmpty());
     QCOMPARE(window.windowTitle(), QStringLiteral("New Network - Tarvello"));
     QCOMPARE(describeNetwork(window.scene()), QString());
+}
+
+// Save As from the file dialog, quit, start again: the same network is back, unmodified.
+void TstDocumentCommands::savedAsNetworkIsBackAtTheNextStart()
+{
+    const QString path = dir->filePath(QStringLiteral("drawn.net"));
+    QString network;
+    {
+        Netsmith window;
+        window.setNetworkName(QStringLiteral("Drawn"));
+        buildNetwork(window);
+        window.setDirty(true);
+        network = describeNetwork(window.scene());
+        ModalScript script;
+        script.then(ModalScript::chooseFile(path));
+        QVERIFY(window.fileSaveAs());
+        QVERIFY(!window.isDirty());
+    }
+    Netsmith restarted;
+    QCOMPARE(describeNetwork(restarted.scene()), network);
+    QCOMPARE(restarted.windowTitle(), QStringLiteral("Drawn - Tarvello"));
+    QVERIFY(!restarted.isDirty());
 }
 
 QTEST_MAIN(TstDocumentCommands)
