@@ -104,6 +104,8 @@ class Tracer:
 
         Mailbox.put = traced_put(Mailbox.put)
         Mailbox.put_async = traced_put(Mailbox.put_async)
+        Mailbox.put_init = traced_put(Mailbox.put_init)
+        self._install_executions()
 
         create = Actor.create
 
@@ -146,6 +148,81 @@ class Tracer:
                                   "s": f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}"})
 
         this_actor.info = traced_info
+
+    def _install_executions(self):
+        """Executions that do not block: exec_async shows its start at once, exec_init at
+        start(); the end shows when wait() returns, test() sees it done, or it is cancelled."""
+        simgrid = self._simgrid
+        this_actor, Exec = simgrid.this_actor, simgrid.Exec
+        tracer = self
+        # Keyed by id(); the entries keep their execution alive, so an id is never reused
+        # while it is listed.
+        prepared = {}
+        running = {}
+
+        def describe(flops):
+            return (*tracer.whoami(), f"{flops:g} flops")
+
+        def begin(execution, where):
+            running[id(execution)] = (execution, where)
+            tracer.emit("taskExecuteStart", *where)
+
+        def end(execution, code):
+            entry = running.pop(id(execution), None)
+            if entry is not None:
+                tracer.emit("taskExecuteFinish", *entry[1], code)
+
+        exec_async, exec_init = this_actor.exec_async, this_actor.exec_init
+
+        def traced_exec_async(flops):
+            execution = exec_async(flops)
+            begin(execution, describe(flops))
+            return execution
+
+        def traced_exec_init(flops):
+            execution = exec_init(flops)
+            prepared[id(execution)] = (execution, describe(flops))
+            return execution
+
+        this_actor.exec_async = traced_exec_async
+        this_actor.exec_init = traced_exec_init
+
+        start, wait, test, cancel = Exec.start, Exec.wait, Exec.test, Exec.cancel
+
+        def traced_start(execution):
+            result = start(execution)
+            entry = prepared.pop(id(execution), None)
+            if entry is not None:
+                begin(*entry)
+            return result
+
+        def traced_wait(execution):
+            code = protocol.EXEC_FATAL
+            try:
+                result = wait(execution)
+                code = protocol.EXEC_OK
+                return result
+            except simgrid.ActorKilled:
+                code = protocol.EXEC_CANCELLED
+                raise
+            except simgrid.HostFailureException:
+                code = protocol.EXEC_HOST_FAILURE
+                raise
+            finally:
+                end(execution, code)
+
+        def traced_test(execution):
+            done = test(execution)
+            if done:
+                end(execution, protocol.EXEC_OK)
+            return done
+
+        def traced_cancel(execution):
+            result = cancel(execution)
+            end(execution, protocol.EXEC_CANCELLED)
+            return result
+
+        Exec.start, Exec.wait, Exec.test, Exec.cancel = traced_start, traced_wait, traced_test, traced_cancel
 
     # -- actors --------------------------------------------------------------------------
 

@@ -177,6 +177,45 @@ class ScriptBehaviour(FixtureCase):
             ("taskExecuteFinish", ("Beta", "sleeper", 3, "1e+09 flops", 0), 3.0),
             ("processTerminate", ("sleeper", "Beta", "sleeper", 3, 0), 3.0)])
 
+    def test_executions_and_puts_that_do_not_block_are_traced(self):
+        result, app = self.run_template("""
+            from simgrid import Mailbox, this_actor
+
+            def master():
+                first = this_actor.exec_async(1e9)
+                later = this_actor.exec_init(2e9)
+                sent = Mailbox.by_name("Beta").put_init("hello", 0)
+                sent.start()
+                first.wait()
+                later.start()
+                later.wait()
+                later.test()  # already ended: no second end
+                dropped = this_actor.exec_async(1e9)
+                this_actor.sleep_for(0.25)
+                dropped.cancel()
+                polled = this_actor.exec_async(5e8)
+                this_actor.sleep_for(1)
+                assert polled.test()
+                sent.wait()
+
+            def worker():
+                Mailbox.by_name("Beta").get()
+            """)
+        self.assertEqual((result, app.lines("err")), (0, []))
+        master = [(name, args, t) for name, args, t in app.timed
+                  if name in ("taskPut", "taskExecuteStart", "taskExecuteFinish") and args[0] == "Alpha"]
+        # Alpha computes 1e9 flops a second.
+        self.assertEqual(master, [
+            ("taskExecuteStart", ("Alpha", "master", 1, "1e+09 flops"), 0.0),
+            ("taskPut", ("Alpha", "Beta", "hello", 0), 0.0),
+            ("taskExecuteFinish", ("Alpha", "master", 1, "1e+09 flops", 0), 1.0),
+            ("taskExecuteStart", ("Alpha", "master", 1, "2e+09 flops"), 1.0),
+            ("taskExecuteFinish", ("Alpha", "master", 1, "2e+09 flops", 0), 3.0),
+            ("taskExecuteStart", ("Alpha", "master", 1, "1e+09 flops"), 3.0),
+            ("taskExecuteFinish", ("Alpha", "master", 1, "1e+09 flops", 4), 3.25),
+            ("taskExecuteStart", ("Alpha", "master", 1, "5e+08 flops"), 3.25),
+            ("taskExecuteFinish", ("Alpha", "master", 1, "5e+08 flops", 0), 4.25)])
+
     def test_everything_the_child_writes_arrives_as_lines(self):
         result, app = self.run_template("""
             import os, sys
