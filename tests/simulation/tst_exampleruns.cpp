@@ -2,6 +2,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void debugModeShowsFunctionEntryAndExit();
     void componentsTemplateDrivesTheDrawing();
     void graphsTemplateOffersItsResults();
+    void networkWithTwoPathsRunsOnTheFirst();
 };
 
 void TstExampleRuns::debugModeShowsFunctionEntryAndExit()
@@ -140,6 +142,49 @@ void TstExampleRuns::graphsTemplateOffersItsResults()
     QCOMPARE(w.graphics().first()->curveCount(), 2);
     QCOMPARE(w.graphics().first()->curve(1)->points().size(), 12);
     QVERIFY(w.ui().actionDisplay_Graphics->isEnabled());
+}
+
+// Two paths between the same two hosts: the platform file lists a route for each, which
+// SimGrid alone would abort on. The run keeps the first, says so once, and goes through.
+void TstExampleRuns::networkWithTwoPathsRunsOnTheFirst()
+{
+    RunWindow f;
+    QVERIFY(f.isValid());
+    RunWindow::setFlags(true, true, false, false, false);
+    Netsmith &w = f.window();
+    w.clearNetwork();
+    buildNetwork(w.scene(), "N Alpha 1e+09; N Beta 2e+09; L Fast 1e+08 1e-05; L Slow 1e+06 0.001;"
+                            "C Alpha Fast; C Fast Beta; C Alpha Slow; C Slow Beta");
+    w.markSaved();
+    const QString script = f.writeFile("pair.py", QStringLiteral(R"(
+import gridsim
+from simgrid import Engine, Mailbox
+
+
+def master():
+    Mailbox.by_name("Beta").put("ping", 1000000)
+    print(f"sent at {Engine.clock:g}")
+
+
+def worker():
+    Mailbox.by_name("Beta").get()
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)"));
+    const QString deployment = f.writeFile("pair.xml", QStringLiteral(
+        "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
+        "<actor host=\"Alpha\" function=\"master\"/>\n<actor host=\"Beta\" function=\"worker\"/>\n"
+        "</platform>\n"));
+    const QString entry = RunWindow::addTemplate(script);
+    for (int round = 0; round < 2; ++round) {
+        w.ui().outputEdit->clear();
+        w.run(entry, script, deployment);
+        const QStringList lines = f.outputLines();
+        QVERIFY2(lines.contains("Main function returned 0"), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter(QRegularExpression("^Warning: the platform lists several routes")).size(), 1);
+    }
 }
 
 QTEST_MAIN(TstExampleRuns)
