@@ -79,18 +79,8 @@ class Tracer:
             host, name, pid = tracer.whoami()
             task = f"{flops:g} flops"
             tracer.emit("taskExecuteStart", host, name, pid, task)
-            code = protocol.EXEC_FATAL
-            try:
-                execute(flops, priority)
-                code = protocol.EXEC_OK
-            except simgrid.ActorKilled:
-                code = protocol.EXEC_CANCELLED
-                raise
-            except simgrid.HostFailureException:
-                code = protocol.EXEC_HOST_FAILURE
-                raise
-            finally:
-                tracer.emit("taskExecuteFinish", host, name, pid, task, code)
+            tracer.until_executed(lambda: execute(flops, priority),
+                                  lambda code: tracer.emit("taskExecuteFinish", host, name, pid, task, code))
 
         this_actor.execute = traced_execute
 
@@ -149,6 +139,24 @@ class Tracer:
 
         this_actor.info = traced_info
 
+    def until_executed(self, call, finished):
+        """Calls call(), which waits for an execution, then finished(code) with how the
+        execution ended, also when the wait raises."""
+        simgrid = self._simgrid
+        code = protocol.EXEC_FATAL
+        try:
+            result = call()
+            code = protocol.EXEC_OK
+            return result
+        except simgrid.ActorKilled:
+            code = protocol.EXEC_CANCELLED
+            raise
+        except simgrid.HostFailureException:
+            code = protocol.EXEC_HOST_FAILURE
+            raise
+        finally:
+            finished(code)
+
     def _install_executions(self):
         """Executions that do not block: exec_async shows its start at once, exec_init at
         start(); the end shows when wait() returns, test() sees it done, or it is cancelled."""
@@ -197,19 +205,7 @@ class Tracer:
             return result
 
         def traced_wait(execution):
-            code = protocol.EXEC_FATAL
-            try:
-                result = wait(execution)
-                code = protocol.EXEC_OK
-                return result
-            except simgrid.ActorKilled:
-                code = protocol.EXEC_CANCELLED
-                raise
-            except simgrid.HostFailureException:
-                code = protocol.EXEC_HOST_FAILURE
-                raise
-            finally:
-                end(execution, code)
+            return tracer.until_executed(lambda: wait(execution), lambda code: end(execution, code))
 
         def traced_test(execution):
             done = test(execution)
