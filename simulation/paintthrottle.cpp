@@ -6,10 +6,7 @@
 PaintThrottle::PaintThrottle(const QList<QWidget *> &widgets, QTextEdit *log)
     : log(log)
 {
-    if (log) {
-        batch = QTextCursor(log->document());
-        batch.beginEditBlock();
-    }
+    beginBatch();
     for (QWidget *widget : widgets) {
         if (widget && widget->updatesEnabled()) {
             widget->setUpdatesEnabled(false);
@@ -33,10 +30,7 @@ void PaintThrottle::frame()
         return;
     changed = false;
     endBatch();
-    if (log) {
-        batch = QTextCursor(log->document());
-        batch.beginEditBlock();
-    }
+    beginBatch();
     for (const QPointer<QWidget> &widget : std::as_const(held)) {
         if (!widget)
             continue;
@@ -44,6 +38,14 @@ void PaintThrottle::frame()
         widget->repaint();
         widget->setUpdatesEnabled(false);
     }
+}
+
+void PaintThrottle::beginBatch()
+{
+    if (!log)
+        return;
+    batch = QTextCursor(log->document());
+    batch.beginEditBlock();
 }
 
 void PaintThrottle::endBatch()

@@ -28,6 +28,7 @@ public:
     void frame();
 
 private:
+    void beginBatch();
     void endBatch();
 
     QList<QPointer<QWidget>> held;
