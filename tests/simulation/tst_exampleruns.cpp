@@ -26,11 +26,6 @@ QString example(const QString &name)
     return RunWindow::examplesDir() + QLatin1Char('/') + name;
 }
 
-DesignerComponent *component(QGraphicsScene *scene, const QString &name)
-{
-    return findComponent(scene, name);
-}
-
 // The text shown above a component; empty when it never had a message.
 QString messageOf(DesignerComponent *component)
 {
@@ -90,8 +85,8 @@ void TstExampleRuns::componentsTemplateDrivesTheDrawing()
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, &w, [&] {
         for (const QString &host : hosts)
-            highest = qMax(highest, component(w.scene(), host)->redLevel());
-        const QString message = messageOf(component(w.scene(), "Backbone"));
+            highest = qMax(highest, findComponent(w.scene(), host)->redLevel());
+        const QString message = messageOf(findComponent(w.scene(), "Backbone"));
         if (backboneMessages.isEmpty() || backboneMessages.last() != message)
             backboneMessages << message;
     });
@@ -101,11 +96,11 @@ void TstExampleRuns::componentsTemplateDrivesTheDrawing()
 
     QVERIFY2(f.outputLines().contains("Main function returned 0"), qPrintable(f.outputLines().join('\n')));
     QVERIFY(backboneMessages.contains("carrying tasks"));
-    QCOMPARE(messageOf(component(w.scene(), "Backbone")), QString());
+    QCOMPARE(messageOf(findComponent(w.scene(), "Backbone")), QString());
     QVERIFY(highest >= 5);
     for (const QString &host : hosts) {
-        QCOMPARE(component(w.scene(), host)->redLevel(), 0);
-        QCOMPARE(messageOf(component(w.scene(), host)), QStringLiteral("idle"));
+        QCOMPARE(findComponent(w.scene(), host)->redLevel(), 0);
+        QCOMPARE(messageOf(findComponent(w.scene(), host)), QStringLiteral("idle"));
     }
 }
 
