@@ -2,10 +2,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "editor/dialogbuttonrow.h"
+#include "editor/formfield.h"
 
 GridNodeProperties::GridNodeProperties(QWidget *parent)
     : QDialog(parent)
@@ -22,19 +22,13 @@ void GridNodeProperties::setupUi()
     gridLayout->setSpacing(6);
     gridLayout->setContentsMargins(4, 4, 4, 4);
 
-    label = new QLabel(this);
-    label->setObjectName(QStringLiteral("label"));
-    gridLayout->addWidget(label, 0, 0);
-    nameEdit = new QLineEdit(this);
-    nameEdit->setObjectName(QStringLiteral("nameEdit"));
-    gridLayout->addWidget(nameEdit, 0, 1);
+    const FormField row0 = FormField::add(this, gridLayout, 0, "label", "nameEdit");
+    label = row0.label;
+    nameEdit = row0.edit;
 
-    label_2 = new QLabel(this);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    gridLayout->addWidget(label_2, 1, 0);
-    powerEdit = new QLineEdit(this);
-    powerEdit->setObjectName(QStringLiteral("powerEdit"));
-    gridLayout->addWidget(powerEdit, 1, 1);
+    const FormField row1 = FormField::add(this, gridLayout, 1, "label_2", "powerEdit");
+    label_2 = row1.label;
+    powerEdit = row1.edit;
 
     const DialogButtonRow row = DialogButtonRow::create(this);
     hboxLayout = row.hboxLayout;

@@ -2,10 +2,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "editor/dialogbuttonrow.h"
+#include "editor/formfield.h"
 
 LinkProperties::LinkProperties(QWidget *parent)
     : QDialog(parent)
@@ -22,26 +22,17 @@ void LinkProperties::setupUi()
     gridLayout->setSpacing(6);
     gridLayout->setContentsMargins(4, 4, 4, 4);
 
-    label = new QLabel(this);
-    label->setObjectName(QStringLiteral("label"));
-    gridLayout->addWidget(label, 0, 0);
-    nameEdit = new QLineEdit(this);
-    nameEdit->setObjectName(QStringLiteral("nameEdit"));
-    gridLayout->addWidget(nameEdit, 0, 1);
+    const FormField row0 = FormField::add(this, gridLayout, 0, "label", "nameEdit");
+    label = row0.label;
+    nameEdit = row0.edit;
 
-    label_2 = new QLabel(this);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    gridLayout->addWidget(label_2, 1, 0);
-    bandwidthEdit = new QLineEdit(this);
-    bandwidthEdit->setObjectName(QStringLiteral("bandwidthEdit"));
-    gridLayout->addWidget(bandwidthEdit, 1, 1);
+    const FormField row1 = FormField::add(this, gridLayout, 1, "label_2", "bandwidthEdit");
+    label_2 = row1.label;
+    bandwidthEdit = row1.edit;
 
-    label_3 = new QLabel(this);
-    label_3->setObjectName(QStringLiteral("label_3"));
-    gridLayout->addWidget(label_3, 2, 0);
-    latencyEdit = new QLineEdit(this);
-    latencyEdit->setObjectName(QStringLiteral("latencyEdit"));
-    gridLayout->addWidget(latencyEdit, 2, 1);
+    const FormField row2 = FormField::add(this, gridLayout, 2, "label_3", "latencyEdit");
+    label_3 = row2.label;
+    latencyEdit = row2.edit;
 
     const DialogButtonRow row = DialogButtonRow::create(this);
     hboxLayout = row.hboxLayout;

@@ -2,11 +2,11 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
 
 #include "editor/dialogbuttonrow.h"
+#include "editor/formfield.h"
 
 Properties::Properties(QWidget *parent)
     : QDialog(parent)
@@ -22,12 +22,9 @@ void Properties::setupUi()
     gridLayout->setSpacing(6);
     gridLayout->setContentsMargins(9, 9, 9, 9);
 
-    label = new QLabel(this);
-    label->setObjectName(QStringLiteral("label"));
-    gridLayout->addWidget(label, 0, 0);
-    nameEdit = new QLineEdit(this);
-    nameEdit->setObjectName(QStringLiteral("nameEdit"));
-    gridLayout->addWidget(nameEdit, 0, 1);
+    const FormField row0 = FormField::add(this, gridLayout, 0, "label", "nameEdit");
+    label = row0.label;
+    nameEdit = row0.edit;
 
     spacerItem = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
     gridLayout->addItem(spacerItem, 1, 1);
