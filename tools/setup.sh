@@ -22,6 +22,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f "$TARVELLO_BUILD/CMakeCache.txt" ]; then
-    cmake -S "$TARVELLO_ROOT" -B "$TARVELLO_BUILD" -DPython3_EXECUTABLE=/usr/bin/python3
+    launcher=()
+    # ccache, when the developer has it, makes rebuilds in several checkouts cheap.
+    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+    cmake -S "$TARVELLO_ROOT" -B "$TARVELLO_BUILD" -DPython3_EXECUTABLE=/usr/bin/python3 "${launcher[@]}"
 fi
 cmake --build "$TARVELLO_BUILD" -j "$(nproc)"
