@@ -58,7 +58,7 @@ Netsmith::Netsmith(QWidget *parent)
     templateSeparator = new QAction(this);
     templateSeparator->setSeparator(true);
 
-    simulationObject = new SimgridSimulation(this, this);
+    simulationObject = new SimgridSimulation(this);
     connect(simulationObject, &SimgridSimulation::simulationFinished, this,
             &Netsmith::simulationFinished, Qt::DirectConnection);
 
