@@ -2,11 +2,15 @@
 
 #include "simulation/simgridsimulation.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 
 #include <climits>
 
+#include "platform/platformfolder.h"
 #include "simulation/guithreadpython.h"
 #include "simulation/pythonlock.h"
 #include "simulation/pythonunlock.h"
@@ -76,10 +80,12 @@ SimgridSimulation::SimgridSimulation(SimgridSimulationInterface *implementation)
 
 SimgridSimulation::~SimgridSimulation()
 {
-    if (isRunning()) {
-        stopSimulation();
+    if (isRunning() && !stopAndWait(5000)) {
+        qWarning("The simulation thread does not end; waiting for it");
         wait();
     }
+    if (!logPath.isEmpty())
+        QFile::remove(logPath);
     if (!Py_IsInitialized())
         return;
     GuiThreadPython python;
@@ -172,6 +178,17 @@ void SimgridSimulation::startSimulation(const QString &script, const QString &pl
     scriptFile = script;
     platformFile = platform;
     deployFile = deploy;
+    // One log per application, replaced by each run.
+    const PlatformFolder folder;
+    logPath = folder.prepare() ? folder.path()
+            + QStringLiteral("/run-output-%1.log").arg(QCoreApplication::applicationPid())
+                               : QString();
+    if (initialized) {
+        // From now on the clock, stop and pause are about this run, even before it starts.
+        GuiThreadPython python;
+        callTools("prepareRun", {}, tr("Cannot get prepareRun function\n"),
+                  tr("Error calling prepareRun function\n"));
+    }
     start(QThread::InheritPriority);
 }
 
@@ -186,25 +203,55 @@ double SimgridSimulation::simulationTime()
     return time && PyFloat_Check(time.get()) ? PyFloat_AsDouble(time.get()) : 0;
 }
 
+std::optional<double> SimgridSimulation::heldAt()
+{
+    if (!initialized || !isRunning())
+        return std::nullopt;
+    GuiThreadPython python;
+    const PyRef time = callTools("heldAt", {}, tr("Cannot get heldAt function\n"),
+                                 tr("Error calling heldAt function\n"));
+    if (!time || !PyFloat_Check(time.get()))
+        return std::nullopt;
+    return PyFloat_AsDouble(time.get());
+}
+
 void SimgridSimulation::stopSimulation()
 {
-    if (!initialized || !Py_IsInitialized())
+    if (!initialized || !isRunning())
         return;
     GuiThreadPython python;
-    if (!scriptModule)
+    callTools("stop", {}, tr("Cannot get stop function\n"), tr("Error calling stop function\n"));
+}
+
+void SimgridSimulation::pause()
+{
+    if (!initialized || !isRunning())
         return;
-    if (!PyModule_GetDict(scriptModule.get())) {
-        reportPythonError(tr("Error getting dictionary\n"));
+    GuiThreadPython python;
+    callTools("pause", {}, tr("Cannot get pause function\n"), tr("Error calling pause function\n"));
+}
+
+void SimgridSimulation::resume()
+{
+    if (!initialized || !isRunning())
         return;
-    }
-    const PyRef stop = functionOf(scriptModule.get(), "stop");
-    if (!stop)
+    GuiThreadPython python;
+    callTools("resume", {}, tr("Cannot get resume function\n"),
+              tr("Error calling resume function\n"));
+}
+
+void SimgridSimulation::step()
+{
+    if (!initialized || !isRunning())
         return;
-    if (!PyRef(PyObject_CallNoArgs(stop.get()))) {
-        printPendingError();
-        return;
-    }
-    stopped = true;
+    GuiThreadPython python;
+    callTools("step", {}, tr("Cannot get step function\n"), tr("Error calling step function\n"));
+}
+
+bool SimgridSimulation::stopAndWait(int msecs)
+{
+    stopSimulation();
+    return wait(QDeadlineTimer(msecs));
 }
 
 void SimgridSimulation::emitScriptOutput(const QString &scriptMsg)
@@ -233,13 +280,12 @@ void SimgridSimulation::run()
     }
 
     PythonLock lock;
-    stopped = false;
     // A failure here only costs the debug mode.
     callTools("setDebugMode", {debugMode ? Py_True : Py_False},
               tr("Cannot get setDebugMode function\n"), tr("Error calling setDebugMode function\n"));
+    bool stopped = false;
     int retCode = -1;
-    const bool error = !runScript(&retCode);
-    scriptModule.reset();
+    const bool error = !runScript(&stopped, &retCode);
     emitSimulationFinished(stopped, error, retCode);
 }
 
@@ -257,81 +303,95 @@ bool SimgridSimulation::handInterceptor()
                           tr("Error calling interception function\n")));
 }
 
-// Imports the script as a module and calls its main; true when main returned.
-bool SimgridSimulation::runScript(int *retCode)
+bool SimgridSimulation::runScript(bool *stopped, int *retCode)
 {
-    const ScriptModuleName module(scriptFile);
-    // The script's folder goes in front, as when Python runs a script, so that a script
-    // named like a standard module (test.py) is still the one imported. A bare file name is
-    // looked up in the current directory of now: Python ties '.' to the directory current
-    // when it first searched it.
-    const PyRef directory = pathString(module.directory.isEmpty() ? QDir::currentPath()
-                                                                  : module.directory);
-    PyObject *path = PySys_GetObject("path"); // borrowed
-    if (directory && path && PyList_Check(path)) {
-        const bool inFront = PyList_GET_SIZE(path) > 0
-            && PyObject_RichCompareBool(PyList_GET_ITEM(path, 0), directory.get(), Py_EQ) == 1;
-        if (!inFront && PyList_Insert(path, 0, directory.get()) < 0)
-            printPendingError();
-    }
-    PyErr_Clear();
-
     if (!handInterceptor())
         return false;
-
+    // The module is looked up in the script's folder first, as when Python runs a script,
+    // so that a script named like a standard module (test.py) is still the one imported; a
+    // bare file name in the current directory.
+    const ScriptModuleName module(scriptFile);
+    const PyRef directory = pathString(QDir::current().absoluteFilePath(module.directory));
     const PyRef name(PyUnicode_FromString(module.name.toUtf8().constData()));
-    if (!name) {
+    if (!directory || !name) {
         reportPythonError(tr("Error creating module\n"));
         return false;
     }
-    scriptModule = PyRef(PyImport_Import(name.get()));
-    if (!scriptModule) {
-        reportPythonError(tr("Error importing module\n"));
+    const PyRef platform = pathString(platformFile);
+    if (!platform) {
+        reportPythonError(tr("Error creating platform file string\n"));
         return false;
     }
-    if (!PyModule_GetDict(scriptModule.get())) {
-        reportPythonError(tr("Error getting dictionary\n"));
+    const PyRef deployment = pathString(deployFile);
+    if (!deployment) {
+        reportPythonError(tr("Error creating deployment file string\n"));
         return false;
     }
-    const PyRef mainFunction = functionOf(scriptModule.get(), "main");
-    if (!mainFunction) {
-        reportPythonError(tr("Cannot get main function\n"));
-        return false;
+    PyRef log = pathString(logPath);
+    if (!log) {
+        PyErr_Clear(); // the run goes on without its log
+        log = PyRef::borrowed(Py_None);
     }
+    const PyRef outcome = callTools(
+        "runTemplate", {directory.get(), name.get(), platform.get(), deployment.get(), log.get()},
+        tr("Cannot get runTemplate function\n"), tr("Error calling runTemplate function\n"));
+    return outcome && reportOutcome(outcome.get(), stopped, retCode);
+}
 
-    PyRef result;
-    if (deployFile.isEmpty()) {
-        result = PyRef(PyObject_CallNoArgs(mainFunction.get()));
-    } else {
-        const PyRef platform = pathString(platformFile);
-        if (!platform) {
-            reportPythonError(tr("Error creating platform file string\n"));
-            return false;
-        }
-        const PyRef deployment = pathString(deployFile);
-        if (!deployment) {
-            reportPythonError(tr("Error creating deployment file string\n"));
-            return false;
-        }
-        result = PyRef(PyObject_CallFunctionObjArgs(mainFunction.get(), platform.get(),
-                                                    deployment.get(), nullptr));
+// Reports how the script's main ended, from the tools module's (status, main's int result
+// or None, whether the simulation failed, traceback lines); false when the run failed.
+bool SimgridSimulation::reportOutcome(PyObject *outcome, bool *stopped, int *retCode)
+{
+    const char *status = nullptr;
+    PyObject *value = nullptr;
+    int failed = 0;
+    PyObject *traceback = nullptr;
+    if (!PyArg_ParseTuple(outcome, "sOpO!", &status, &value, &failed, &PyList_Type, &traceback)) {
+        reportPythonError(tr("Error calling runTemplate function\n"));
+        return false;
     }
-    if (!result) {
-        printPendingError();
+    // The traceback goes where Python prints errors, as when the script side printed it.
+    const auto printTraceback = [traceback] {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(traceback); ++i) {
+            PyObject *line = PyList_GET_ITEM(traceback, i); // borrowed
+            PyObject *stream = PySys_GetObject("stderr");  // borrowed
+            if (!stream || !PyUnicode_Check(line) || PyFile_WriteObject(line, stream, Py_PRINT_RAW) < 0
+                || PyFile_WriteString("\n", stream) < 0)
+                PyErr_Clear();
+        }
+    };
+
+    const QByteArray how(status);
+    if (how == "stopped") {
+        *stopped = true;
+        return true;
+    }
+    if (how == "import") {
+        emitScriptError(tr("Error importing module\n"));
+        printTraceback();
+        return false;
+    }
+    if (how == "no main") {
+        emitScriptError(tr("Cannot get main function\n"));
+        return false;
+    }
+    if (how == "raised") {
+        printTraceback();
         emitScriptError(tr("Error calling main function\n"));
         return false;
     }
-
-    if (PyLong_Check(result.get())) {
+    if (how != "returned")
+        return false;
+    if (PyLong_Check(value)) {
         int overflow = 0;
-        const long value = PyLong_AsLongAndOverflow(result.get(), &overflow);
-        if (!overflow && value >= INT_MIN && value <= INT_MAX) {
-            *retCode = int(value);
+        const long result = PyLong_AsLongAndOverflow(value, &overflow);
+        if (!overflow && result >= INT_MIN && result <= INT_MAX) {
+            *retCode = int(result);
             emitScriptOutput(tr("Main function returned %1\n").arg(*retCode));
         }
         PyErr_Clear();
     }
-    return true;
+    return !failed;
 }
 
 // ---- Trace callbacks -----------------------------------------------------------------------
