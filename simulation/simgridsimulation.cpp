@@ -282,7 +282,8 @@ void SimgridSimulation::run()
     PythonLock lock;
     // A failure here only costs the debug mode.
     callTools("setDebugMode", {debugMode ? Py_True : Py_False},
-              tr("Cannot get setDebugMode function\n"), tr("Error calling setDebugMode function\n"));
+              tr("Cannot get setDebugMode function\n"),
+              tr("Error calling setDebugMode function\n"));
     bool stopped = false;
     int retCode = -1;
     const bool error = !runScript(&stopped, &retCode);
@@ -355,7 +356,8 @@ bool SimgridSimulation::reportOutcome(PyObject *outcome, bool *stopped, int *ret
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(traceback); ++i) {
             PyObject *line = PyList_GET_ITEM(traceback, i); // borrowed
             PyObject *stream = PySys_GetObject("stderr");  // borrowed
-            if (!stream || !PyUnicode_Check(line) || PyFile_WriteObject(line, stream, Py_PRINT_RAW) < 0
+            if (!stream || !PyUnicode_Check(line)
+                || PyFile_WriteObject(line, stream, Py_PRINT_RAW) < 0
                 || PyFile_WriteString("\n", stream) < 0)
                 PyErr_Clear();
         }

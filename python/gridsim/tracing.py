@@ -130,7 +130,8 @@ class Tracer:
             if not tracer.in_actor():
                 return info(message)
             host, name, pid = tracer.whoami()
-            tracer._writer.write_text("out", f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}\n")
+            line = f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}\n"
+            tracer._writer.write_text("out", line)
 
         this_actor.info = traced_info
 

@@ -267,8 +267,8 @@ class ScriptBehaviour(FixtureCase):
 
 class RepeatedRuns(unittest.TestCase):
     def test_second_run_starts_from_clock_zero(self):
-        runs = [run_template(EXAMPLES, "ping_pong", fakeapp.PLATFORM, fakeapp.PING_PONG_DEPLOYMENT)
-                for _ in range(2)]
+        runs = [run_template(EXAMPLES, "ping_pong", fakeapp.PLATFORM,
+                             fakeapp.PING_PONG_DEPLOYMENT) for _ in range(2)]
         (first_outcome, first), (second_outcome, second) = runs
         self.assertEqual((first_outcome, second_outcome), (Outcome("returned", 0),) * 2)
         self.assertEqual(second.times[0], 0.0)
@@ -279,7 +279,8 @@ class RepeatedRuns(unittest.TestCase):
 
     def test_run_without_interceptor_still_shows_output(self):
         outcome, app = run_template(EXAMPLES, "ping_pong", fakeapp.PLATFORM,
-                                    fakeapp.PING_PONG_DEPLOYMENT, FakeApplication(interceptor=False))
+                                    fakeapp.PING_PONG_DEPLOYMENT,
+                                    FakeApplication(interceptor=False))
         self.assertEqual(outcome, Outcome("returned", 0))
         self.assertEqual(app.traces(), [])
         self.assertIn("Pong on Gamma is done.", app.lines("out"))

@@ -392,7 +392,8 @@ void TstSimgridSimulation::repeatedRunsKeepNothing()
     // Python objects that the collector tracks: every container a run could keep (a run's
     // state, its lists and dicts) is one; the interpreter's own caches, which grow for a
     // while, are not.
-    QCOMPARE(python->run(QStringLiteral("import gc\ngc.collect()\nobjects = len(gc.get_objects())")),
+    QCOMPARE(python->run(
+                 QStringLiteral("import gc\ngc.collect()\nobjects = len(gc.get_objects())")),
              QString());
     runs(30);
     QCOMPARE(python->run(QStringLiteral("gc.collect()")), QString());

@@ -121,7 +121,8 @@ void TstSimulationChild::failuresEndWithAnError_data()
         << -1;
     QTest::addRow("exception in an actor")
         << simgridTemplate(actors.arg("1 / 0")) << "" << ""
-        << "^Error in actor master on host Alpha at time 1:\nTraceback \\(most recent call last\\):\n"
+        << "^Error in actor master on host Alpha at time 1:\n"
+           "Traceback \\(most recent call last\\):\n"
            "  File \"[^\"]*/actor_raises\\.py\", line 6, in master\n.*"
            "ZeroDivisionError: division by zero\n$"
         << 1;
@@ -353,8 +354,8 @@ void TstSimulationChild::outputArrivesAsWrittenAndIsKeptWhole()
     const SimulationFixture::Result result = fixture.run(script);
     QVERIFY2(result.finished && !result.error, qPrintable(fixture.errorStream()));
 
-    QCOMPARE(fixture.host().output(), QString(10000, 'x') + QStringLiteral("… (40000 more characters)\n"
-                                                                          "short\nno line feed"));
+    QCOMPARE(fixture.host().output(),
+             QString(10000, 'x') + QStringLiteral("… (40000 more characters)\nshort\nno line feed"));
     QVERIFY2(fixture.errorStream().contains(QString(10000, 'r') + "… (10000 more characters)\n"),
              qPrintable(fixture.errorStream().left(200)));
 

@@ -44,7 +44,8 @@ void TstTraceCallbacks::initTestCase()
     QVERIFY(fixture.run(script).finished);
     QCOMPARE(python->run(QStringLiteral("import importlib\n"
                                         "import _sg_interceptor as ic\n"
-                                        "cap = importlib.import_module('sgui-tools').interceptor()\n")),
+                                        "tools = importlib.import_module('sgui-tools')\n"
+                                        "cap = tools.interceptor()\n")),
              QString());
 }
 
@@ -216,8 +217,8 @@ void TstTraceCallbacks::capsuleOfDestroyedSimulationIsRefused()
         const QString script = other.writeScript(QStringLiteral("other.py"),
                                                  QStringLiteral("def main():\n    pass\n"));
         QVERIFY(other.run(script).finished);
-        QCOMPARE(python->run(QStringLiteral("import builtins\nbuiltins._kept_capsule = "
-                                            "importlib.import_module('sgui-tools').interceptor()\n")),
+        QCOMPARE(python->run(QStringLiteral(
+                     "import builtins\nbuiltins._kept_capsule = tools.interceptor()\n")),
                  QString());
         QCOMPARE(python->eval(QStringLiteral("_kept_capsule is not cap")), QStringLiteral("True"));
     }
