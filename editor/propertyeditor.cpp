@@ -12,6 +12,7 @@
 #include "editor/properties.h"
 #include "editor/selection.h"
 #include "model/gridnode.h"
+#include "model/itemqueries.h"
 #include "model/link.h"
 #include "model/numbertext.h"
 #include "model/windowtexts.h"
@@ -29,6 +30,32 @@ void showError(QWidget *parent, const char *title, const char *text)
 double wholeNumber(double value)
 {
     return std::trunc(value);
+}
+
+// Hosts and links share one name space in the platform, and connections are stored by the
+// names of their ends: a name that is empty or taken by another component would cut the
+// network apart on the next save. Empty when the name is acceptable.
+QString nameProblem(EditingContext *context, const DesignerComponent *self, const QString &name)
+{
+    if (name.isEmpty())
+        return WindowTexts::tr("Name cannot be empty.");
+    for (DesignerItem *item : ItemQueries::itemsOfType(context->scene(), 0)) {
+        if (item != self && item->isComponent() && static_cast<DesignerComponent *>(item)->name() == name)
+            return WindowTexts::tr("The name %1 is already used by another grid node or link.").arg(name);
+    }
+    return QString();
+}
+
+// Shows why the typed name is refused and puts the focus on it; false when it is refused.
+bool acceptName(EditingContext *context, QWidget *parent, const char *title, const DesignerComponent *self,
+                QLineEdit *nameEdit)
+{
+    const QString problem = nameProblem(context, self, nameEdit->text());
+    if (problem.isEmpty())
+        return true;
+    QMessageBox::critical(parent, WindowTexts::tr(title), problem);
+    nameEdit->setFocus();
+    return false;
 }
 
 } // namespace
@@ -55,6 +82,8 @@ void PropertyEditor::editGridNode(EditingContext *context, QWidget *parent, Grid
         dialog.powerEdit->setText(numberText(node->power()));
         dialog.nameEdit->selectAll();
         while (dialog.exec() == QDialog::Accepted) {
+            if (!acceptName(context, parent, "Grid Node Properties", node, dialog.nameEdit))
+                continue;
             double power = 0;
             if (NumberField::read(dialog.powerEdit, &power)) {
                 command = new ChangeNodeProperties(node, dialog.nameEdit->text(), wholeNumber(power));
@@ -80,6 +109,8 @@ void PropertyEditor::editLink(EditingContext *context, QWidget *parent, Link *li
         dialog.bandwidthEdit->setText(numberText(link->bandwidth()));
         dialog.latencyEdit->setText(numberText(link->latency()));
         while (dialog.exec() == QDialog::Accepted) {
+            if (!acceptName(context, parent, "Link Properties", link, dialog.nameEdit))
+                continue;
             double bandwidth = 0;
             double latency = 0;
             if (!NumberField::read(dialog.bandwidthEdit, &bandwidth)) {
@@ -106,7 +137,7 @@ void PropertyEditor::editNetwork(EditingContext *context, QWidget *parent)
     dialog.nameEdit->selectAll();
     while (dialog.exec() == QDialog::Accepted) {
         if (!dialog.nameEdit->text().isEmpty()) {
-            context->setNetworkName(dialog.nameEdit->text());
+            context->renameNetwork(dialog.nameEdit->text());
             return;
         }
         showError(parent, "Network Properties", "Name cannot be empty.");

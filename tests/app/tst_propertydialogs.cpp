@@ -441,6 +441,7 @@ void TstPropertyDialogs::networkName()
 
     Netsmith window;
     window.setNetworkName(QStringLiteral("Grid1"));
+    window.markSaved();
     QString shown;
     ModalScript script;
     for (int i = 0; i < typed.size(); ++i) {
@@ -464,10 +465,11 @@ void TstPropertyDialogs::networkName()
     QCOMPARE(shown, QStringLiteral("Grid1"));
     QCOMPARE(messages(script), QStringList(refusals, QStringLiteral("Network Properties: Name cannot be empty.")));
     QCOMPARE(window.networkName(), name);
-    QCOMPARE(window.windowTitle(), name + QStringLiteral(" - Tarvello"));
-    // Not a command: nothing to undo, and the document is not modified by it.
+    // Not a command: nothing to undo; but a new name makes the document differ from its file.
+    const bool renamed = name != QLatin1String("Grid1");
+    QCOMPARE(window.windowTitle(), name + QLatin1String(renamed ? " * - Tarvello" : " - Tarvello"));
     QCOMPARE(window.undoHistory().undoCount(), 0);
-    QVERIFY(!window.isDirty());
+    QCOMPARE(window.isDirty(), renamed);
 }
 
 // The gesture a user makes: right click on a node, "Properties" from its menu.
