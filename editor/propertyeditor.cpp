@@ -25,6 +25,13 @@ void showError(Netsmith *window, const char *title, const char *text)
                           QCoreApplication::translate("Netsmith", text));
 }
 
+// The message for a number field's text, with the reason below it where there is one.
+void showError(Netsmith *window, const QLineEdit *field, const char *title, const char *text)
+{
+    NumberField::showRefusal(window, field, QCoreApplication::translate("Netsmith", title),
+                             QCoreApplication::translate("Netsmith", text));
+}
+
 // Powers and bandwidths are whole numbers: the typed value without its fraction. Values of
 // 2^32 and more stay whole numbers too instead of wrapping around.
 double wholeNumber(double value)
@@ -51,7 +58,6 @@ void PropertyEditor::editGridNode(Netsmith *window, GridNode *node)
     Command *command = nullptr;
     {
         GridNodeProperties dialog(window);
-        NumberField::attach(dialog.powerEdit, 1.0);
         dialog.nameEdit->setText(node->name());
         dialog.powerEdit->setText(numberText(node->power()));
         dialog.nameEdit->selectAll();
@@ -61,7 +67,7 @@ void PropertyEditor::editGridNode(Netsmith *window, GridNode *node)
                 command = new ChangeNodeProperties(window, node, dialog.nameEdit->text(), wholeNumber(power));
                 break;
             }
-            showError(window, "Grid Node Properties", "Invalid CPU Power.");
+            showError(window, dialog.powerEdit, "Grid Node Properties", "Invalid CPU Power.");
             dialog.powerEdit->setFocus();
         }
     }
@@ -74,8 +80,6 @@ void PropertyEditor::editLink(Netsmith *window, Link *link)
     Command *command = nullptr;
     {
         LinkProperties dialog(window);
-        NumberField::attach(dialog.bandwidthEdit, 1.0);
-        NumberField::attach(dialog.latencyEdit, 0.0);
         dialog.nameEdit->setText(link->name());
         dialog.nameEdit->selectAll();
         dialog.bandwidthEdit->setText(numberText(link->bandwidth()));
@@ -84,10 +88,10 @@ void PropertyEditor::editLink(Netsmith *window, Link *link)
             double bandwidth = 0;
             double latency = 0;
             if (!NumberField::read(dialog.bandwidthEdit, &bandwidth)) {
-                showError(window, "Link Properties", "Invalid Bandwidth.");
+                showError(window, dialog.bandwidthEdit, "Link Properties", "Invalid Bandwidth.");
                 dialog.bandwidthEdit->setFocus();
             } else if (!NumberField::read(dialog.latencyEdit, &latency)) {
-                showError(window, "Link Properties", "Invalid Latency.");
+                showError(window, dialog.latencyEdit, "Link Properties", "Invalid Latency.");
                 dialog.latencyEdit->setFocus();
             } else {
                 command = new ChangeLinkProperties(window, link, dialog.nameEdit->text(), wholeNumber(bandwidth),

@@ -1,0 +1,97 @@
+#include "settings/formkit.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+
+#include "settings/numberfield.h"
+
+namespace FormKit {
+
+QGridLayout *grid(QWidget *owner, const char *objectName, int spacing, int margin)
+{
+    auto *layout = new QGridLayout(owner);
+    layout->setObjectName(QLatin1String(objectName));
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    return layout;
+}
+
+LabelledEdit addLabelledEdit(QWidget *parent, QGridLayout *grid, int row, const char *labelName,
+                             const char *editName)
+{
+    LabelledEdit field;
+    field.label = named<QLabel>(parent, labelName);
+    grid->addWidget(field.label, row, 0);
+    field.edit = named<QLineEdit>(parent, editName);
+    grid->addWidget(field.edit, row, 1);
+    return field;
+}
+
+LabelledEdit addNumberRow(QWidget *parent, QGridLayout *grid, int row, const char *labelName,
+                          const char *editName, SimgridUnits::Kind kind)
+{
+    const LabelledEdit field = addLabelledEdit(parent, grid, row, labelName, editName);
+    QString unitName = QLatin1String(editName);
+    unitName.replace(QLatin1String("Edit"), QLatin1String("UnitLabel"));
+    auto *unit = new QLabel(parent);
+    unit->setObjectName(unitName);
+    grid->addWidget(unit, row, 2);
+    NumberField::attach(field.edit, kind, unit);
+    return field;
+}
+
+ButtonRow buttonRow(QWidget *dialog, const char *firstName, const char *secondName)
+{
+    ButtonRow row;
+    row.layout = new QHBoxLayout();
+    row.layout->setObjectName(QStringLiteral("hboxLayout"));
+    row.layout->setSpacing(6);
+    row.layout->setContentsMargins(0, 0, 0, 0);
+    row.layout->addItem(new QSpacerItem(131, 31, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row.first = named<QPushButton>(dialog, firstName);
+    row.layout->addWidget(row.first);
+    row.second = named<QPushButton>(dialog, secondName);
+    row.layout->addWidget(row.second);
+    return row;
+}
+
+void setTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void setNormalFontStyle(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setStyle(QFont::StyleNormal);
+    widget->setFont(font);
+}
+
+QString chooseExistingFile(QWidget *parent, const QString &caption, const QString &rememberedDir,
+                           const QString &filter)
+{
+    QFileDialog dialog(parent, caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // An empty stored folder means the current directory, which QDir gives for "".
+    const QDir lastDir(rememberedDir);
+    dialog.setDirectory(lastDir.exists() ? lastDir : QDir::home());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+} // namespace FormKit
