@@ -7,9 +7,9 @@
 #include <QtTest>
 
 #include "modalanswer.h"
+#include "settingstestscope.h"
 #include "settings/preferences.h"
 #include "settings/settingsstore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -82,21 +82,19 @@ private Q_SLOTS:
     void pageListSwitchesPages();
 
 private:
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
 
 void TstPreferences::init()
 {
-    resetTestSettings();
-    guard = new StrayBoxGuard;
+    scope.emplace();
+    QVERIFY(scope->isReady());
 }
 
 void TstPreferences::cleanup()
 {
     QLocale::setDefault(QLocale::c());
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
+    const QString stray = SettingsTestScope::end(scope);
     QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 

@@ -2,14 +2,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "modalanswer.h"
+#include "settingstestscope.h"
 #include "settings/rundlg.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -35,29 +34,18 @@ private:
     // template0 "alpha" (deploy alpha.xml), template1 "beta" (none), template2 "gamma" (gamma.xml)
     void addThreeTemplates();
 
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
 
 void TstRunDlg::init()
 {
-    resetTestSettings();
-    guard = new StrayBoxGuard;
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
+    scope.emplace();
+    QVERIFY(scope->isReady());
 }
 
 void TstRunDlg::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
+    const QString stray = SettingsTestScope::end(scope);
     QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 

@@ -5,14 +5,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "modalanswer.h"
+#include "settingstestscope.h"
 #include "settings/scriptprefs.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -94,30 +93,19 @@ private Q_SLOTS:
     void scriptChosenThroughFileDialog();
 
 private:
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
 
 void TstScriptPrefs::init()
 {
-    resetTestSettings();
-    guard = new StrayBoxGuard;
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
+    scope.emplace();
+    QVERIFY(scope->isReady());
     writeFile("sim.py");
 }
 
 void TstScriptPrefs::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
+    const QString stray = SettingsTestScope::end(scope);
     QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 

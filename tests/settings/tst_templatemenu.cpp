@@ -3,16 +3,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/netsmith.h"
 #include "modalanswer.h"
+#include "settingstestscope.h"
 #include "settings/removetemplate.h"
 #include "settings/scriptprefs.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -68,31 +67,20 @@ private Q_SLOTS:
     void incompleteEntriesAreSkipped();
 
 private:
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
 
 void TstTemplateMenu::init()
 {
-    resetTestSettings();
-    guard = new StrayBoxGuard;
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
+    scope.emplace();
+    QVERIFY(scope->isReady());
     writeFile("one.py");
     writeFile("two.py");
 }
 
 void TstTemplateMenu::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
+    const QString stray = SettingsTestScope::end(scope);
     QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 

@@ -1,12 +1,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "settings/settingsstore.h"
 #include "settings/templateiterator.h"
 #include "settings/templatestore.h"
+#include "settingstestscope.h"
 #include "support/testsettings.h"
 
 using FlagGetter = bool (*)(const QString &);
@@ -37,24 +37,19 @@ private Q_SLOTS:
     void fillComboBox();
 
 private:
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
+    std::optional<SettingsTestScope> scope;
 };
 
 void TstTemplateStore::init()
 {
-    resetTestSettings();
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
+    scope.emplace();
+    QVERIFY(scope->isReady());
 }
 
 void TstTemplateStore::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
+    const QString stray = SettingsTestScope::end(scope);
+    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstTemplateStore::idsAreReusedAfterRemoval()
