@@ -21,8 +21,8 @@ QLineEdit *FieldsDialog::addField(const char *labelName, const char *editName, c
 {
     const FormKit::LabelledEdit field =
         FormKit::addLabelledEdit(this, gridLayout, labels.size(), labelName, editName);
-    labels.append({field.label, labelText});
-    return field.edit;
+    labels.append({field.first, labelText});
+    return field.second;
 }
 
 QLineEdit *FieldsDialog::addNumberField(const char *labelName, const char *editName, const char *labelText,
@@ -30,19 +30,17 @@ QLineEdit *FieldsDialog::addNumberField(const char *labelName, const char *editN
 {
     const FormKit::LabelledEdit field =
         FormKit::addNumberRow(this, gridLayout, labels.size(), labelName, editName, kind);
-    labels.append({field.label, labelText});
-    return field.edit;
+    labels.append({field.first, labelText});
+    return field.second;
 }
 
 void FieldsDialog::finishForm(const char *titleText, const QSize &size)
 {
     title = titleText;
-    const FormKit::ButtonRow buttons = FormKit::buttonRow(this, "okButton", "cancelButton");
-    hboxLayout = buttons.layout;
-    okButton = buttons.first;
-    cancelButton = buttons.second;
+    QHBoxLayout *buttons = nullptr;
+    std::tie(buttons, okButton, cancelButton) = FormKit::buttonRow(this, "okButton", "cancelButton");
     // Below the fields and anything the dialog placed under them.
-    gridLayout->addLayout(hboxLayout, gridLayout->rowCount(), 0, 1, gridLayout->columnCount());
+    gridLayout->addLayout(buttons, gridLayout->rowCount(), 0, 1, gridLayout->columnCount());
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 

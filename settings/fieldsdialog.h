@@ -7,7 +7,6 @@
 #include "settings/simgridunits.h"
 
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +20,6 @@ class FieldsDialog : public QDialog
 
 public:
     QGridLayout *gridLayout = nullptr;
-    QHBoxLayout *hboxLayout = nullptr;
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;
 

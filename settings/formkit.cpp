@@ -25,12 +25,11 @@ QGridLayout *grid(QWidget *owner, const char *objectName, int spacing, int margi
 LabelledEdit addLabelledEdit(QWidget *parent, QGridLayout *grid, int row, const char *labelName,
                              const char *editName)
 {
-    LabelledEdit field;
-    field.label = named<QLabel>(parent, labelName);
-    grid->addWidget(field.label, row, 0);
-    field.edit = named<QLineEdit>(parent, editName);
-    grid->addWidget(field.edit, row, 1);
-    return field;
+    auto *label = named<QLabel>(parent, labelName);
+    grid->addWidget(label, row, 0);
+    auto *edit = named<QLineEdit>(parent, editName);
+    grid->addWidget(edit, row, 1);
+    return {label, edit};
 }
 
 LabelledEdit addNumberRow(QWidget *parent, QGridLayout *grid, int row, const char *labelName,
@@ -42,23 +41,22 @@ LabelledEdit addNumberRow(QWidget *parent, QGridLayout *grid, int row, const cha
     auto *unit = new QLabel(parent);
     unit->setObjectName(unitName);
     grid->addWidget(unit, row, 2);
-    NumberField::attach(field.edit, kind, unit);
+    NumberField::attach(field.second, kind, unit);
     return field;
 }
 
 ButtonRow buttonRow(QWidget *dialog, const char *firstName, const char *secondName)
 {
-    ButtonRow row;
-    row.layout = new QHBoxLayout();
-    row.layout->setObjectName(QStringLiteral("hboxLayout"));
-    row.layout->setSpacing(6);
-    row.layout->setContentsMargins(0, 0, 0, 0);
-    row.layout->addItem(new QSpacerItem(131, 31, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row.first = named<QPushButton>(dialog, firstName);
-    row.layout->addWidget(row.first);
-    row.second = named<QPushButton>(dialog, secondName);
-    row.layout->addWidget(row.second);
-    return row;
+    auto *layout = new QHBoxLayout();
+    layout->setObjectName(QStringLiteral("hboxLayout"));
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addItem(new QSpacerItem(131, 31, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto *first = named<QPushButton>(dialog, firstName);
+    layout->addWidget(first);
+    auto *second = named<QPushButton>(dialog, secondName);
+    layout->addWidget(second);
+    return {layout, first, second};
 }
 
 void setTabOrder(std::initializer_list<QWidget *> widgets)

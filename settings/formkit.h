@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+
 #include <initializer_list>
+#include <tuple>
+#include <utility>
 
 #include "settings/simgridunits.h"
 
@@ -27,11 +30,7 @@ Widget *named(QWidget *parent, const char *objectName)
 QGridLayout *grid(QWidget *owner, const char *objectName, int spacing, int margin);
 
 // A label in column 0 and a line edit in column 1 of a grid row, both children of parent.
-struct LabelledEdit
-{
-    QLabel *label = nullptr;
-    QLineEdit *edit = nullptr;
-};
+using LabelledEdit = std::pair<QLabel *, QLineEdit *>;
 LabelledEdit addLabelledEdit(QWidget *parent, QGridLayout *grid, int row, const char *labelName,
                              const char *editName);
 
@@ -43,12 +42,7 @@ LabelledEdit addNumberRow(QWidget *parent, QGridLayout *grid, int row, const cha
 
 // The row of buttons at the foot of a dialog, the layout "hboxLayout": a stretching spacer,
 // then two buttons, children of dialog. The caller connects them and sets their texts.
-struct ButtonRow
-{
-    QHBoxLayout *layout = nullptr;
-    QPushButton *first = nullptr;
-    QPushButton *second = nullptr;
-};
+using ButtonRow = std::tuple<QHBoxLayout *, QPushButton *, QPushButton *>;
 ButtonRow buttonRow(QWidget *dialog, const char *firstName, const char *secondName);
 
 // Chains the tab order through the widgets in the order given.

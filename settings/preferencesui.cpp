@@ -63,22 +63,16 @@ void PreferencesUi::setupUi(QDialog *dialog)
     gridLayout4 = grid(networkPage, "gridLayout4", 3, 0);
     groupBox = named<QGroupBox>(networkPage, "groupBox");
     gridLayout5 = grid(groupBox, "gridLayout5", 6, 9);
-    const LabelledEdit power = addNumberRow(groupBox, gridLayout5, 0, "label", "defaultCPUPowerEdit",
-                                            SimgridUnits::Speed);
-    label = power.label;
-    defaultCPUPowerEdit = power.edit;
+    std::tie(label, defaultCPUPowerEdit) =
+        addNumberRow(groupBox, gridLayout5, 0, "label", "defaultCPUPowerEdit", SimgridUnits::Speed);
     gridLayout4->addWidget(groupBox, 0, 0);
 
     groupBox_2 = named<QGroupBox>(networkPage, "groupBox_2");
     gridLayout6 = grid(groupBox_2, "gridLayout6", 6, 9);
-    const LabelledEdit bandwidth = addNumberRow(groupBox_2, gridLayout6, 0, "label_2", "defaultBandwidthEdit",
-                                                SimgridUnits::Bandwidth);
-    label_2 = bandwidth.label;
-    defaultBandwidthEdit = bandwidth.edit;
-    const LabelledEdit latency = addNumberRow(groupBox_2, gridLayout6, 1, "label_3", "defaultLatencyEdit",
-                                              SimgridUnits::Time);
-    label_3 = latency.label;
-    defaultLatencyEdit = latency.edit;
+    std::tie(label_2, defaultBandwidthEdit) =
+        addNumberRow(groupBox_2, gridLayout6, 0, "label_2", "defaultBandwidthEdit", SimgridUnits::Bandwidth);
+    std::tie(label_3, defaultLatencyEdit) =
+        addNumberRow(groupBox_2, gridLayout6, 1, "label_3", "defaultLatencyEdit", SimgridUnits::Time);
     gridLayout4->addWidget(groupBox_2, 1, 0);
     gridLayout4->addItem(new QSpacerItem(20, 91, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
     pagesWidget->addWidget(networkPage);
@@ -86,10 +80,7 @@ void PreferencesUi::setupUi(QDialog *dialog)
     pagesWidget->setCurrentIndex(0);
     gridLayout->addWidget(pagesWidget, 0, 1);
 
-    const ButtonRow buttons = buttonRow(dialog, "okButton", "cancelButton");
-    hboxLayout = buttons.layout;
-    okButton = buttons.first;
-    cancelButton = buttons.second;
+    std::tie(hboxLayout, okButton, cancelButton) = buttonRow(dialog, "okButton", "cancelButton");
     gridLayout->addLayout(hboxLayout, 1, 0, 1, 2);
 
     setTabOrder({openLastCheck, defaultCPUPowerEdit, defaultBandwidthEdit, defaultLatencyEdit, okButton,

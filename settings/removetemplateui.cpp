@@ -23,10 +23,7 @@ void RemoveTemplateUi::setupUi(QDialog *dialog)
     gridLayout->addWidget(tempListCombo, 1, 0);
     gridLayout->addItem(new QSpacerItem(20, 31, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
 
-    const ButtonRow buttons = buttonRow(dialog, "okButton", "cancelButton");
-    hboxLayout = buttons.layout;
-    okButton = buttons.first;
-    cancelButton = buttons.second;
+    std::tie(hboxLayout, okButton, cancelButton) = buttonRow(dialog, "okButton", "cancelButton");
     cancelButton->setDefault(true);
     gridLayout->addLayout(hboxLayout, 3, 0);
 

@@ -33,11 +33,8 @@ void RunDlgUi::setupUi(QDialog *dialog)
     gridLayout->addWidget(fileButton, 3, 2);
     gridLayout->addItem(new QSpacerItem(20, 16, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 1);
 
-    const ButtonRow buttons = buttonRow(dialog, "runButton", "closeButton");
-    hboxLayout = buttons.layout;
-    runButton = buttons.first;
+    std::tie(hboxLayout, runButton, closeButton) = buttonRow(dialog, "runButton", "closeButton");
     runButton->setDefault(true);
-    closeButton = buttons.second;
     gridLayout->addLayout(hboxLayout, 5, 0, 1, 3);
 
     setTabOrder({templateCombo, deployFileEdit, fileButton, runButton, closeButton});

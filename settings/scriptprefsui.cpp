@@ -55,11 +55,8 @@ void ScriptPrefsUi::setupUi(QDialog *dialog)
     gridLayout->addItem(new QSpacerItem(446, 57, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0,
                         1, 3);
 
-    const ButtonRow buttons = buttonRow(dialog, "okButton", "cancelButton");
-    hboxLayout = buttons.layout;
-    okButton = buttons.first;
+    std::tie(hboxLayout, okButton, cancelButton) = buttonRow(dialog, "okButton", "cancelButton");
     okButton->setDefault(true);
-    cancelButton = buttons.second;
     gridLayout->addLayout(hboxLayout, 7, 0, 1, 3);
 
     setTabOrder({tempNameEdit, pyFilenameEdit, pyFileButton, defPrefsButton, customPrefsButton,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <optional>
 
@@ -12,7 +13,7 @@
 // What each settings test function starts from: an empty settings store, a fresh temporary
 // folder as the current directory (the previous one is current again once the scope ends,
 // and the folder is removed), and a guard that closes a message box nobody answers. A test
-// class holds a std::optional of it, emplaced in init() and ended in cleanup().
+// class holds a std::optional of it, begun in init() and ended in cleanup().
 class SettingsTestScope
 {
 public:
@@ -27,14 +28,19 @@ public:
     SettingsTestScope(const SettingsTestScope &) = delete;
     SettingsTestScope &operator=(const SettingsTestScope &) = delete;
 
-    bool isReady() const { return ready; }
+    // False when the fresh folder could not be made current.
+    static bool begin(std::optional<SettingsTestScope> &scope)
+    {
+        scope.emplace();
+        return scope->ready;
+    }
 
-    // Ends the scope; returns the text of a message box that nobody answered, if any.
-    static QString end(std::optional<SettingsTestScope> &scope)
+    // Fails the test function when a message box was left for the guard to close.
+    static void end(std::optional<SettingsTestScope> &scope)
     {
         const QString stray = scope ? scope->guard.stray() : QString();
         scope.reset();
-        return stray;
+        QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
     }
 
 private:

@@ -65,7 +65,7 @@ class TstPreferences : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
+    void init() { QVERIFY(SettingsTestScope::begin(scope)); }
     void cleanup();
 
     void freshProfileShowsDefaults_data();
@@ -85,17 +85,10 @@ private:
     std::optional<SettingsTestScope> scope;
 };
 
-void TstPreferences::init()
-{
-    scope.emplace();
-    QVERIFY(scope->isReady());
-}
-
 void TstPreferences::cleanup()
 {
     QLocale::setDefault(QLocale::c());
-    const QString stray = SettingsTestScope::end(scope);
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
+    SettingsTestScope::end(scope);
 }
 
 void TstPreferences::freshProfileShowsDefaults_data()

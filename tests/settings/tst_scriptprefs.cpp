@@ -1,5 +1,4 @@
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +79,7 @@ class TstScriptPrefs : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup();
+    void cleanup() { SettingsTestScope::end(scope); }
 
     void acceptRefusesBadInput_data();
     void acceptRefusesBadInput();
@@ -98,15 +97,8 @@ private:
 
 void TstScriptPrefs::init()
 {
-    scope.emplace();
-    QVERIFY(scope->isReady());
+    QVERIFY(SettingsTestScope::begin(scope));
     writeFile("sim.py");
-}
-
-void TstScriptPrefs::cleanup()
-{
-    const QString stray = SettingsTestScope::end(scope);
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstScriptPrefs::acceptRefusesBadInput_data()
@@ -306,20 +298,13 @@ void TstScriptPrefs::missingEntryIsReportedAndNothingWritten()
 
 void TstScriptPrefs::scriptChosenThroughFileDialog_data()
 {
-    QTest::addColumn<QString>("storedDir");
-    QTest::addColumn<QString>("startDir"); // "@" is the current folder, "~" the home folder
-
-    QTest::addRow("remembered folder") << "scripts" << "@/scripts";
-    QTest::addRow("nothing remembered") << "" << "@";
-    QTest::addRow("remembered folder gone") << "vanished" << "~";
+    addStartFolderRows("scripts");
 }
 
 void TstScriptPrefs::scriptChosenThroughFileDialog()
 {
     QFETCH(QString, storedDir);
     QFETCH(QString, startDir);
-    startDir.replace("@", QDir::currentPath()).replace("~", QDir::homePath());
-
     QDir::current().mkpath("scripts");
     QDir::current().mkpath("other");
     writeFile("other/chosen.py");
@@ -328,18 +313,12 @@ void TstScriptPrefs::scriptChosenThroughFileDialog()
 
     ScriptPrefs dialog(nullptr, QString());
     dialog.show();
-    QString shownDir;
-    QString caption;
-    whenModal<QFileDialog>([&](QFileDialog *files) {
-        shownDir = files->directory().absolutePath();
-        caption = files->windowTitle();
-        files->selectFile(chosen);
-        static_cast<QDialog *>(files)->accept();
-    });
+    FileDialogSeen seen;
+    chooseInFileDialog(chosen, &seen);
     dialog.ui().pyFileButton->click();
 
-    QCOMPARE(caption, QString("Select Script File"));
-    QCOMPARE(QDir(shownDir).canonicalPath(), QDir(startDir).canonicalPath());
+    QCOMPARE(seen.caption, QString("Select Script File"));
+    QCOMPARE(seen.folder, startFolder(startDir));
     QCOMPARE(dialog.ui().pyFilenameEdit->text(), chosen);
     QCOMPARE(lastTemplateDir(), QString("other"));
 

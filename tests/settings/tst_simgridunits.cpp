@@ -139,8 +139,6 @@ private Q_SLOTS:
     void readsUnits();
     void refusesWhatIsNoUnit_data();
     void refusesWhatIsNoUnit();
-    void negativeValuesAreReadAsSuch_data();
-    void negativeValuesAreReadAsSuch();
     void agreesWithSimgrid();
 };
 
@@ -151,6 +149,11 @@ void TstSimgridUnits::readsUnits_data()
     QTest::addColumn<double>("value");
     for (const Accepted &row : accepted)
         QTest::addRow("%s %s", kindName(row.kind), row.text) << row.kind << QString(row.text) << row.value;
+    // The minus is read, not dropped, so that a field can refuse the value and say why.
+    QTest::addRow("negative time") << SimgridUnits::Time << "-0.1" << -0.1;
+    QTest::addRow("negative bandwidth") << SimgridUnits::Bandwidth << "-5MBps" << -5e6;
+    QTest::addRow("negative bits") << SimgridUnits::Bandwidth << "-8kbps" << -1e3;
+    QTest::addRow("minus zero") << SimgridUnits::Time << "-0ms" << 0.0;
 }
 
 void TstSimgridUnits::readsUnits()
@@ -162,6 +165,8 @@ void TstSimgridUnits::readsUnits()
     QCOMPARE(reading.status, SimgridUnits::Read);
     // Exactly the double nearest to the value written: "50us" is 5e-05, not 50 * 1e-06.
     QCOMPARE(reading.value, value);
+    // Zero reads as 0, never as -0, which a document would show as "-0".
+    QCOMPARE(std::signbit(reading.value), value < 0);
 }
 
 void TstSimgridUnits::refusesWhatIsNoUnit_data()
@@ -200,29 +205,6 @@ void TstSimgridUnits::refusesWhatIsNoUnit()
     const SimgridUnits::Reading reading = SimgridUnits::read(text, kind);
     QCOMPARE(reading.status, status);
     QCOMPARE(reading.unit, unit);
-}
-
-// The minus is read, not dropped, so that the field can refuse the value with a reason.
-void TstSimgridUnits::negativeValuesAreReadAsSuch_data()
-{
-    QTest::addColumn<SimgridUnits::Kind>("kind");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::addRow("plain") << SimgridUnits::Time << "-0.1" << -0.1;
-    QTest::addRow("with a unit") << SimgridUnits::Bandwidth << "-5MBps" << -5e6;
-    QTest::addRow("bits") << SimgridUnits::Bandwidth << "-8kbps" << -1e3;
-    QTest::addRow("minus zero is zero") << SimgridUnits::Time << "-0ms" << 0.0;
-}
-
-void TstSimgridUnits::negativeValuesAreReadAsSuch()
-{
-    QFETCH(SimgridUnits::Kind, kind);
-    QFETCH(QString, text);
-    QFETCH(double, value);
-    const SimgridUnits::Reading reading = SimgridUnits::read(text, kind);
-    QCOMPARE(reading.status, SimgridUnits::Read);
-    QCOMPARE(reading.value, value);
-    QVERIFY(!std::signbit(reading.value) || value < 0);
 }
 
 // The tables above are SimGrid's rules as this code understands them; SimGrid itself must read

@@ -59,7 +59,7 @@ class TstTemplateMenu : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup();
+    void cleanup() { SettingsTestScope::end(scope); }
 
     void emptyStoreShowsOnlyAddAndDisabledRemove();
     void menuFollowsAddEditRemoveAfterPostedEvent();
@@ -72,16 +72,9 @@ private:
 
 void TstTemplateMenu::init()
 {
-    scope.emplace();
-    QVERIFY(scope->isReady());
+    QVERIFY(SettingsTestScope::begin(scope));
     writeFile("one.py");
     writeFile("two.py");
-}
-
-void TstTemplateMenu::cleanup()
-{
-    const QString stray = SettingsTestScope::end(scope);
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstTemplateMenu::emptyStoreShowsOnlyAddAndDisabledRemove()

@@ -21,8 +21,8 @@ class TstTemplateStore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(SettingsTestScope::begin(scope)); }
+    void cleanup() { SettingsTestScope::end(scope); }
 
     void idsAreReusedAfterRemoval();
     void removedTemplateKeepsItsDeployFile();
@@ -39,18 +39,6 @@ private Q_SLOTS:
 private:
     std::optional<SettingsTestScope> scope;
 };
-
-void TstTemplateStore::init()
-{
-    scope.emplace();
-    QVERIFY(scope->isReady());
-}
-
-void TstTemplateStore::cleanup()
-{
-    const QString stray = SettingsTestScope::end(scope);
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
-}
 
 void TstTemplateStore::idsAreReusedAfterRemoval()
 {
