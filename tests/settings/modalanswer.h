@@ -36,6 +36,7 @@ struct Message
     bool shown = false;
     QString title;
     QString text;
+    QString detail; // the informative text below the text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
 };
@@ -47,6 +48,7 @@ inline void answerMessage(Message *message)
         message->shown = true;
         message->title = box->windowTitle();
         message->text = box->text();
+        message->detail = box->informativeText();
         message->icon = box->icon();
         message->buttons = box->buttons().size();
         if (QAbstractButton *ok = box->button(QMessageBox::Ok))
