@@ -1,8 +1,10 @@
 #include "settings/numberfield.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -106,7 +108,15 @@ void NumberField::showRefusal(QWidget *parent, const QLineEdit *edit, const QStr
                               const QString &headline)
 {
     QMessageBox box(QMessageBox::Critical, title, headline, QMessageBox::Ok, parent);
-    if (const auto *field = qobject_cast<const NumberField *>(edit->validator()))
-        box.setInformativeText(field->reason(edit->text()));
+    const auto *field = qobject_cast<const NumberField *>(edit->validator());
+    const QString why = field ? field->reason(edit->text()) : QString();
+    if (!why.isEmpty()) {
+        box.setInformativeText(why);
+        // A message box is as wide as its first line, and a reason wrapped to the width of
+        // "Invalid Bandwidth." is hard to read: give it room for a few words a line.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                          1, grid->columnCount());
+    }
     box.exec();
 }
