@@ -61,8 +61,8 @@ bool timeScale(const QString &unit, Scale *scale)
         int decimalExponent;
         double factor;
     } units[] = {
-        {"s", 0, 1},      {"ms", -3, 1},    {"us", -6, 1},        {"ns", -9, 1},         {"ps", -12, 1},
-        {"m", 0, 60},     {"h", 0, 3600},   {"d", 0, 86400},      {"w", 0, 604800},
+        {"s", 0, 1},  {"ms", -3, 1},   {"us", -6, 1},  {"ns", -9, 1}, {"ps", -12, 1},
+        {"m", 0, 60}, {"h", 0, 3600}, {"d", 0, 86400}, {"w", 0, 604800},
     };
     for (const auto &known : units) {
         if (unit == QLatin1String(known.unit)) {
