@@ -25,6 +25,12 @@ void showError(QWidget *parent, const char *title, const char *text)
     QMessageBox::critical(parent, WindowTexts::tr(title), WindowTexts::tr(text));
 }
 
+// The message for a number field's text, with the reason below it where there is one.
+void showError(QWidget *parent, const QLineEdit *field, const char *title, const char *text)
+{
+    NumberField::showRefusal(parent, field, WindowTexts::tr(title), WindowTexts::tr(text));
+}
+
 // Powers and bandwidths are whole numbers: the typed value without its fraction. Values of
 // 2^32 and more stay whole numbers too instead of wrapping around.
 double wholeNumber(double value)
@@ -77,7 +83,6 @@ void PropertyEditor::editGridNode(EditingContext *context, QWidget *parent, Grid
     Command *command = nullptr;
     {
         GridNodeProperties dialog(parent);
-        NumberField::attach(dialog.powerEdit, 1.0);
         dialog.nameEdit->setText(node->name());
         dialog.powerEdit->setText(numberText(node->power()));
         dialog.nameEdit->selectAll();
@@ -89,7 +94,7 @@ void PropertyEditor::editGridNode(EditingContext *context, QWidget *parent, Grid
                 command = new ChangeNodeProperties(node, dialog.nameEdit->text(), wholeNumber(power));
                 break;
             }
-            showError(parent, "Grid Node Properties", "Invalid CPU Power.");
+            showError(parent, dialog.powerEdit, "Grid Node Properties", "Invalid CPU Power.");
             dialog.powerEdit->setFocus();
         }
     }
@@ -102,8 +107,6 @@ void PropertyEditor::editLink(EditingContext *context, QWidget *parent, Link *li
     Command *command = nullptr;
     {
         LinkProperties dialog(parent);
-        NumberField::attach(dialog.bandwidthEdit, 1.0);
-        NumberField::attach(dialog.latencyEdit, 0.0);
         dialog.nameEdit->setText(link->name());
         dialog.nameEdit->selectAll();
         dialog.bandwidthEdit->setText(numberText(link->bandwidth()));
@@ -114,10 +117,10 @@ void PropertyEditor::editLink(EditingContext *context, QWidget *parent, Link *li
             double bandwidth = 0;
             double latency = 0;
             if (!NumberField::read(dialog.bandwidthEdit, &bandwidth)) {
-                showError(parent, "Link Properties", "Invalid Bandwidth.");
+                showError(parent, dialog.bandwidthEdit, "Link Properties", "Invalid Bandwidth.");
                 dialog.bandwidthEdit->setFocus();
             } else if (!NumberField::read(dialog.latencyEdit, &latency)) {
-                showError(parent, "Link Properties", "Invalid Latency.");
+                showError(parent, dialog.latencyEdit, "Link Properties", "Invalid Latency.");
                 dialog.latencyEdit->setFocus();
             } else {
                 command = new ChangeLinkProperties(link, dialog.nameEdit->text(), wholeNumber(bandwidth),
