@@ -39,13 +39,14 @@ AxisTicks::AxisTicks(double low, double high, int maxIntervals)
 
 QString AxisTicks::label(double value) const
 {
-    if (value == 0)
-        return QStringLiteral("0");
     const double stepExponent = std::floor(std::log10(tickStep) + 1e-9);
     if (tickStep >= SmallestPlainStep && std::fabs(value) < LargestPlainValue) {
+        // Every label of the axis has the same number of decimals.
         const int decimals = std::max(0, int(-stepExponent));
         return QString::number(value, 'f', decimals);
     }
+    if (value == 0)
+        return QStringLiteral("0");
     // Exponent form with the significant digits that tell this tick from its neighbours.
     const double valueExponent = std::floor(std::log10(std::fabs(value)) + 1e-9);
     const int digits = std::max(1, int(valueExponent - stepExponent) + 1);

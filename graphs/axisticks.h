@@ -16,8 +16,8 @@ public:
     double step() const { return tickStep; }
     const QVector<double> &values() const { return tickValues; }
 
-    // The label of a tick value: as many decimals as the step needs and no more; values far
-    // from 1 in size are written in exponent form.
+    // The label of a tick value: as many decimals as the step needs, the same for every tick;
+    // values far from 1 in size are written in exponent form.
     QString label(double value) const;
 
 private:

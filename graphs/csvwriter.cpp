@@ -65,8 +65,11 @@ QString CsvWriter::numberText(double value)
 {
     if (std::isnan(value))
         return QString();
-    // QString::number always uses the C locale, whatever the user's locale is.
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // QString::number always uses the C locale, whatever the user's locale is. Plain
+    // decimals where they stay short (0.0005 rather than 5e-04), the exponent form beyond.
+    const double size = std::fabs(value);
+    const bool plain = size == 0 || (size >= 1e-5 && size < 1e15);
+    return QString::number(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 void CsvWriter::write(const QByteArray &bytes)

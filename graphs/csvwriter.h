@@ -31,7 +31,8 @@ public:
 
     // The text of one field as it is written, quoted where it needs to be.
     static QString quoted(const QString &text);
-    // The shortest C-locale text that reads back to exactly this value; empty for NaN.
+    // The shortest C-locale text that reads back to exactly this value, in plain decimals
+    // for sizes from 1e-5 to 1e15 and in exponent form beyond; empty for NaN.
     static QString numberText(double value);
 
 private:

@@ -50,6 +50,13 @@ constexpr double SmallestZoom = 1e-9;
 
 const QColor GridColor(228, 228, 228);
 
+// How far a vertical label's item reaches right of its tick: its empty margin, less a gap of
+// two pixels between the glyphs and the tick.
+double labelInset()
+{
+    return -(QTextDocument().documentMargin() - 2);
+}
+
 // A limit the script set, unless it cannot be drawn; otherwise the limit the points give.
 double effectiveLimit(bool set, double value, double running)
 {
@@ -236,11 +243,13 @@ double SimulationGraphicView::axisX(double yLow, double yHigh, int areaHeight) c
     // The vertical axis's labels end just left of its ticks and must not start left of the
     // drawing area.
     const AxisTicks ticks(yLow, yHigh, std::max(2, areaHeight / VerticalTickSpacing));
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (double value : ticks.values())
-        widest = std::max(widest, metrics.horizontalAdvance(ticks.label(value)));
-    return std::max(AxisX, widest + TickLength + 4 - AxisX);
+    double widest = 0;
+    QGraphicsTextItem measure;
+    for (double value : ticks.values()) {
+        measure.setPlainText(ticks.label(value));
+        widest = std::max(widest, measure.boundingRect().width());
+    }
+    return std::max(AxisX, widest + TickLength - labelInset() - AxisX);
 }
 
 void SimulationGraphicView::layOutAxes(int width, const QRectF &plot, double xLow, double xHigh,
@@ -299,9 +308,7 @@ void SimulationGraphicView::layOutAxes(int width, const QRectF &plot, double xLo
         if (value != yLow)
             addLine(QLineF(plot.left(), y, plot.right(), y), gridPen);
         addLine(QLineF(plot.left() - TickLength, y, plot.left(), y), pen);
-        // The label's item margin leaves a few pixels between the label and its tick.
-        const double m = QTextDocument().documentMargin();
-        addLabel(vertical.label(value), QPointF(plot.left() - TickLength + m - 2, y),
+        addLabel(vertical.label(value), QPointF(plot.left() - TickLength - labelInset(), y),
                  Qt::AlignRight | Qt::AlignVCenter);
     }
     const AxisTicks horizontal(xLow, xHigh,
