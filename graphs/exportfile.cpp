@@ -58,7 +58,8 @@ QByteArray ExportFile::svg(const QSize &size, const QString &title, const PaintF
     generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(title);
+    // The generator writes the title into the markup as it is.
+    generator.setTitle(title.toHtmlEscaped());
     {
         QPainter painter(&generator);
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
@@ -104,7 +105,7 @@ QString ExportFile::askPath(QWidget *parent, const QString &caption, const QStri
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     QString path = dialog.selectedFiles().constFirst();
-    if (formatOf(path) == Unknown) {
+    if (QFileInfo(path).suffix().isEmpty()) {
         const int chosen = filters.indexOf(dialog.selectedNameFilter());
         path += QLatin1Char('.') + QLatin1String(Filters[std::max(chosen, 0)].suffix);
     }

@@ -30,6 +30,7 @@ public:
     static Format formatOf(const QString &path);
 
     // Asks for the file to save to, offering PNG, SVG and CSV; a name typed without a suffix
-    // gets the one of the chosen filter. Empty when the user cancels.
+    // gets the one of the chosen filter (another suffix is kept, and saving then explains
+    // which ones are known). Empty when the user cancels.
     static QString askPath(QWidget *parent, const QString &caption, const QString &suggestedName);
 };

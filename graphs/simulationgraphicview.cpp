@@ -364,7 +364,11 @@ void SimulationGraphicView::layOutCurves(const QRectF &plot, double xLow, double
         markerItem->setBrush(Qt::white);
     }
 
-    GraphLegend::layOut(legend, prepared->curves, lines, plot);
+    // The graphics view shows the scene from its left edge on; the plot may reach beyond
+    // what it shows on the right and at the bottom, the legend must not.
+    const QWidget *viewport = ui.graphicsView->viewport();
+    const QRectF shown(-AxisX, 0, viewport->width(), viewport->height());
+    GraphLegend::layOut(legend, prepared->curves, lines, plot.intersected(shown));
     legend->setZValue(1);
     legend->setVisible(ui.showRefCheck->isChecked());
 }

@@ -154,10 +154,12 @@ void TimelinePainter::paint(QPainter &painter, const TimelineFrame &frame)
                                                     plot.height())), ShadeColour);
     }
     paintAxis(painter, frame);
-    painter.setClipRect(plot);
     if (frame.record) {
+        painter.setClipRect(plot);
         for (int row = frame.firstRow; row < last; ++row)
             paintRow(painter, frame, row);
+        // Arrow heads at the plot's left edge show whole.
+        painter.setClipRect(plot.adjusted(-4, 0, 0, 0));
         paintArrows(painter, frame);
     }
     painter.setClipping(false);
