@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGraphicsItemGroup>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -18,7 +17,6 @@
 #include <cmath>
 
 #include "graphs/axisticks.h"
-#include "graphs/csvwriter.h"
 #include "graphs/exportfile.h"
 #include "graphs/graphlegend.h"
 #include "graphs/preparedcurve.h"
@@ -503,18 +501,5 @@ QByteArray SimulationGraphicView::svgData() const
 
 bool SimulationGraphicView::writeCsv(QIODevice *device) const
 {
-    if (!prepared)
-        return false;
-    CsvWriter csv(device);
-    csv.field(tr("curve"))
-        .field(prepared->xText.isEmpty() ? QStringLiteral("x") : prepared->xText)
-        .field(prepared->yText.isEmpty() ? QStringLiteral("y") : prepared->yText);
-    csv.endRow();
-    for (const PreparedCurve *curve : std::as_const(prepared->curves)) {
-        for (const QPointF &p : curve->points) {
-            csv.field(curve->text).field(p.x()).field(p.y());
-            csv.endRow();
-        }
-    }
-    return csv.ok();
+    return prepared && prepared->writeCsv(device);
 }

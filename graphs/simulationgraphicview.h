@@ -8,7 +8,6 @@
 #include "graphs/simulationgraphicviewui.h"
 
 struct PreparedGraph;
-class QFontMetrics;
 class QGraphicsScene;
 class QIODevice;
 class QPainter;
@@ -38,8 +37,8 @@ public:
     // The graph as shown, as PNG or SVG bytes; empty before the first layout.
     QByteArray pngData() const;
     QByteArray svgData() const;
-    // Every point of every curve, one row per point: curve name, x and y, under a header row
-    // that names the axes. False when the device refused a write.
+    // Every point of every curve as CSV (see PreparedGraph::writeCsv); false without a graph
+    // or when the device refused a write.
     bool writeCsv(QIODevice *device) const;
     // The graph's title, or an empty string.
     QString title() const;

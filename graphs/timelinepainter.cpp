@@ -204,9 +204,9 @@ void TimelinePainter::paintArrows(QPainter &painter, const TimelineFrame &frame)
     // Transfers without an end: an arrow from the sender's row down (or up) to the
     // receiver's, at the moment the task was sent. One arrow per pixel and pair of rows.
     const RunRecord &record = *frame.record;
-    QHash<QString, int> rows;
+    QHash<qint32, int> rows; // by the host's name number
     for (int row = 0; row < frame.hosts.size(); ++row)
-        rows.insert(frame.hosts.at(row), row);
+        rows.insert(record.nameNumber(frame.hosts.at(row)), row);
     QPen pen(communicatingColour().darker(115), 1);
     painter.setPen(pen);
     QHash<qint64, int> lastX; // by pair of rows
@@ -214,10 +214,10 @@ void TimelinePainter::paintArrows(QPainter &painter, const TimelineFrame &frame)
         const QVector<qint64> ids = record.intervals(frame.hosts.at(row), frame.t0, frame.t1);
         for (qint64 id : ids) {
             const RunRecord::Event &e = record.event(id);
-            if (e.kind != RunRecord::Transfer || !std::isnan(e.end) || e.host < 0
-                || record.name(e.host) != frame.hosts.at(row))
+            if (e.kind != RunRecord::Transfer || !std::isnan(e.end)
+                || rows.value(e.host, -1) != row)
                 continue;
-            const int to = rows.value(record.name(e.peer), -1);
+            const int to = rows.value(e.peer, -1);
             const int x = int(std::lround(frame.xOf(e.start)));
             const qint64 pair = qint64(row) * 1000003 + to;
             auto seen = lastX.find(pair);

@@ -145,9 +145,10 @@ void TimelineView::updateScrollBars()
     syncingBars = false;
 }
 
-void TimelineView::scrollContentsBy(int, int dx)
+void TimelineView::scrollContentsBy(int, int)
 {
-    Q_UNUSED(dx)
+    // The bars say which rows and which stretch of time to show; nothing is scrolled as
+    // pixels.
     if (!syncingBars && horizontalScrollBar()->maximum() > 0) {
         const double span = t1 - t0;
         t0 = horizontalScrollBar()->value() * runEnd() / ScrollSteps;
