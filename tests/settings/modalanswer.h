@@ -18,9 +18,10 @@
 // test blocks in exec(), and a private current directory with files in it.
 namespace ModalAnswer {
 
-// Calls act with the active modal widget once it is a Dialog; gives up after about 5 s.
+// Calls act with the active modal widget once it is a Dialog; gives up after about a minute
+// (a loaded machine may take seconds to show a file dialog).
 template <typename Dialog>
-void whenModal(std::function<void(Dialog *)> act, int triesLeft = 500)
+void whenModal(std::function<void(Dialog *)> act, int triesLeft = 6000)
 {
     QTimer::singleShot(10, qApp, [act, triesLeft] {
         if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
