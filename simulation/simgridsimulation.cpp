@@ -215,37 +215,34 @@ std::optional<double> SimgridSimulation::heldAt()
     return PyFloat_AsDouble(time.get());
 }
 
-void SimgridSimulation::stopSimulation()
+void SimgridSimulation::controlRun(const char *function)
 {
     if (!initialized || !isRunning())
         return;
     GuiThreadPython python;
-    callTools("stop", {}, tr("Cannot get stop function\n"), tr("Error calling stop function\n"));
+    const QString name = QString::fromLatin1(function);
+    callTools(function, {}, tr("Cannot get %1 function\n").arg(name),
+              tr("Error calling %1 function\n").arg(name));
+}
+
+void SimgridSimulation::stopSimulation()
+{
+    controlRun("stop");
 }
 
 void SimgridSimulation::pause()
 {
-    if (!initialized || !isRunning())
-        return;
-    GuiThreadPython python;
-    callTools("pause", {}, tr("Cannot get pause function\n"), tr("Error calling pause function\n"));
+    controlRun("pause");
 }
 
 void SimgridSimulation::resume()
 {
-    if (!initialized || !isRunning())
-        return;
-    GuiThreadPython python;
-    callTools("resume", {}, tr("Cannot get resume function\n"),
-              tr("Error calling resume function\n"));
+    controlRun("resume");
 }
 
 void SimgridSimulation::step()
 {
-    if (!initialized || !isRunning())
-        return;
-    GuiThreadPython python;
-    callTools("step", {}, tr("Cannot get step function\n"), tr("Error calling step function\n"));
+    controlRun("step");
 }
 
 bool SimgridSimulation::stopAndWait(int msecs)

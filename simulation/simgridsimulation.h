@@ -114,6 +114,9 @@ private:
     // error and answers null. Needs the lock.
     PyRef callTools(const char *name, std::initializer_list<PyObject *> arguments,
                     const QString &missing, const QString &failed);
+    // GUI thread: calls the tools module's run control function (stop, pause, ...) while a
+    // run goes on.
+    void controlRun(const char *function);
     // Runs the script in its child; false when the run failed.
     bool runScript(bool *stopped, int *retCode);
     bool reportOutcome(PyObject *outcome, bool *stopped, int *retCode);

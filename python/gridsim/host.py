@@ -232,15 +232,19 @@ def _run_child(run, delivery, arguments):
     finally:
         for fd in child_ends:
             os.close(fd)
+    # Commands come from the GUI thread, which must never wait on the child.
+    os.set_blocking(control_write, False)
     run.started(process, control_write)
     pump = _Pump(run, delivery, record_read, process)
     try:
         pump.run()
     finally:
         run.exited()  # the group goes, also when delivering failed
-        pump.close()
-        returncode = process.wait()
-        os.close(lifeline_write)
+        try:
+            pump.close()
+        finally:
+            returncode = process.wait()
+            os.close(lifeline_write)
     return _outcome(run, delivery, pump.end, pump.stage, returncode)
 
 
@@ -304,20 +308,22 @@ class _Pump:
 
     def close(self):
         """Reads what the pipes still hold (the group is dead by now) and closes them."""
-        for fd in list(self._fds):
-            os.set_blocking(fd, False)
-            try:
-                while self._read(fd):
+        try:
+            for fd in self._fds:
+                os.set_blocking(fd, False)
+                try:
+                    while self._read(fd):
+                        pass
+                except BlockingIOError:
                     pass
-            except BlockingIOError:
-                pass
-        self._handle_lines(self._records.rest())
-        for source in self._fds.values():
-            if source is not None:
-                self._delivery.text(source.kind, source.finish(), source.stream)
-        os.close(self._record_fd)
-        self._process.stdout.close()
-        self._process.stderr.close()
+            self._handle_lines(self._records.rest())
+            for source in self._fds.values():
+                if source is not None:
+                    self._delivery.text(source.kind, source.finish(), source.stream)
+        finally:
+            os.close(self._record_fd)
+            self._process.stdout.close()
+            self._process.stderr.close()
 
     def _read(self, fd):
         """Reads once from fd and delivers it; False at end of file."""
