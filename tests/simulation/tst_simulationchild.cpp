@@ -76,6 +76,8 @@ void TstSimulationChild::initTestCase()
 
 void TstSimulationChild::cleanup()
 {
+    // A test that failed half-way leaves its run going.
+    QVERIFY(fixture.simulation()->stopAndWait(5000));
     fixture.host().clear();
     // Whatever the test did, no process of its runs is left.
     QTRY_COMPARE_WITH_TIMEOUT(SimulationFixture::processesMentioning(folder()), QStringList(),
@@ -307,7 +309,8 @@ void TstSimulationChild::pauseHoldsTheSimulation()
     simulation->resume();
     QVERIFY(!simulation->heldAt().has_value());
     QTRY_VERIFY_WITH_TIMEOUT(fileSize(steps) > written + 5, 10000);
-    QVERIFY(simulation->simulationTime() > stepped);
+    // The file is written ahead of the records that reach the application.
+    QTRY_VERIFY_WITH_TIMEOUT(simulation->simulationTime() > stepped, 10000);
 
     simulation->stopSimulation();
     const SimulationFixture::Result result = fixture.finish();
