@@ -12,6 +12,7 @@
 #include <QWaitCondition>
 
 #include "simulation/linebuffer.h"
+#include "simulation/outputpanel.h"
 #include "simulation/scripthost.h"
 #include "simulation/simulationdisplay.h"
 
@@ -84,6 +85,9 @@ public:
 
     bool isRunning() const { return running; }
     bool isPaused() const { return paused; }
+    // Pause was asked for and takes effect at the next event.
+    bool isPauseRequested() const { return pauseRequested; }
+    OutputPanel &outputPanel() { return panel; }
     SimulationDisplay &display() { return simulationDisplay; }
     SimgridSimulation *simulation() const { return simulationObject.get(); }
     ScriptHost &scriptHost() { return host; }
@@ -93,6 +97,8 @@ Q_SIGNALS:
     void runEnded();
     // A run began (true) or ended (false): the run commands follow it.
     void runningChanged(bool running);
+    // The run is held (true) or goes on again (false).
+    void pausedChanged(bool paused);
     void statusMessage(const QString &text, int timeout);
     // The run wants the output panel shown.
     void outputWanted();
@@ -111,6 +117,8 @@ private:
     void reportEnd();
     void releaseHeldThread();
     void updateSimulationTime();
+    void setPaused(bool value);
+    void announceRun(const QString &tempEntry, const QString &scriptFile);
 
     DocumentController *documents;
     PlatformWriter writePlatform;
@@ -119,6 +127,7 @@ private:
     QWidget *dialogParent;
     ScriptHost host{this};
     std::unique_ptr<SimgridSimulation> simulationObject;
+    OutputPanel panel;
     SimulationDisplay simulationDisplay;
     // The simulation object's signals as this run connected them.
     QList<QMetaObject::Connection> simulationConnections;

@@ -143,8 +143,8 @@ void TstNetsmith::menusInOrder_data()
                              << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection"};
     QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
     QTest::addRow("simulation") << "menuSimulation"
-                                << QStringList{"actionRun", "actionRunAgain", "actionStop", "-", "actionClear", "-",
-                                               "actionDisplay_Graphics"};
+                                << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",
+                                               "actionStop", "-", "actionClear", "-", "actionDisplay_Graphics"};
 }
 
 static QStringList entriesOf(const QList<QAction *> &actions)
