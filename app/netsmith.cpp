@@ -8,6 +8,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QTextEdit>
 
 #include "editor/propertyeditor.h"
@@ -419,7 +421,15 @@ void Netsmith::customEvent(QEvent *event)
 
 QString Netsmith::createPlatformFile()
 {
-    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+    PlatformGenerator generator(scene(), filePath(), [this](int percent) {
+        statusBar()->showMessage(PlatformGenerator::progressMessage(percent), 10000);
+    });
+    const PlatformGenerator::Result result = generator.createPlatformFile();
+    if (result.failure == PlatformGenerator::Failure::Folder)
+        QMessageBox::critical(this, tr("Simgrid Simulation Error"), result.error);
+    else if (result.failure == PlatformGenerator::Failure::File)
+        QMessageBox::warning(this, QStringLiteral("Tarvello"), result.error);
+    return result.path;
 }
 
 void Netsmith::run()
