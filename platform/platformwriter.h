@@ -35,18 +35,6 @@ public:
     // of a source, up to the destination's name, and the line of a route element.
     static QByteArray routeOpening(const QByteArray &source);
     static QByteArray routeElement(const QByteArray &link);
-    // The closing tag, with no line feed after it.
-    void writeFooter();
-
-    // Hands the buffered text to the device; false once the device has refused any of it.
-    bool flush();
-
-    // An attribute value in UTF-8: the markup characters and the white space that attribute
-    // normalisation would change become references; characters XML cannot carry at all
-    // become U+FFFD.
-    static QByteArray attributeText(const QString &text);
-    // The shortest general notation that reads back to the same double: 250, 5e-04, 1e+07.
-    static QByteArray numberText(double value);
     // A route: its opening, the destination's name and its route elements, one after the
     // other; a route with no element is written as an empty element.
     void writeRoute(const QByteArray &opening, const QByteArray &destination, const std::string &elements)
@@ -61,6 +49,19 @@ public:
             put("</route>\n");
         }
     }
+
+    // The closing tag, with no line feed after it.
+    void writeFooter();
+
+    // Hands the buffered text to the device; false once the device has refused any of it.
+    bool flush();
+
+    // An attribute value in UTF-8: the markup characters and the white space that attribute
+    // normalisation would change become references; characters XML cannot carry at all
+    // become U+FFFD.
+    static QByteArray attributeText(const QString &text);
+    // The shortest general notation that reads back to the same double: 250, 5e-04, 1e+07.
+    static QByteArray numberText(double value);
 
 private:
     template<size_t N>
