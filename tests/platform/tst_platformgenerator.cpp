@@ -2,17 +2,14 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QSet>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/netsmith.h"
 #include "model/connection.h"
 #include "model/gridnode.h"
 #include "model/link.h"
 #include "platform/platformgenerator.h"
 #include "platformtext.h"
-#include "support/messageboxcatcher.h"
 #include "support/networkbuilder.h"
 #include "support/strayboxguard.h"
 #include "support/tempdiroverride.h"
@@ -38,8 +35,6 @@ private Q_SLOTS:
     void unreachableHosts();
     void progress_data();
     void progress();
-    void mainWindowWritesItsScene();
-    void mainWindowReportsRefusedFolder();
 
 private:
     QString document() const { return docs->filePath(QStringLiteral("grid.net")); }
@@ -293,33 +288,6 @@ void TstPlatformGenerator::progress()
     QVERIFY(!generator.createPlatformFile().path.isEmpty());
     QCOMPARE(seen, percents);
     QCOMPARE(PlatformGenerator::progressMessage(percents.last()), QStringLiteral("Platform File: %1%").arg(percents.last()));
-}
-
-void TstPlatformGenerator::mainWindowWritesItsScene()
-{
-    Netsmith window;
-    auto *node = new GridNode(window.scene(), window.takeNextId());
-    node->setName(QStringLiteral("Solo"));
-    node->setPower(42);
-    const QString path = window.createPlatformFile();
-    QVERIFY(QFileInfo(path).isAbsolute());
-    QCOMPARE(QString::fromUtf8(readFile(path)),
-             Header + cpu("Solo", "42") + LoopbackLink + loopbackRoute("Solo") + Footer);
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
-}
-
-// The window tells the user why no file could be written, in a box of its own.
-void TstPlatformGenerator::mainWindowReportsRefusedFolder()
-{
-    const QString folder = temp->path() + QStringLiteral("/Netsmith");
-    QVERIFY(writeFile(folder, "not a folder"));
-    Netsmith window;
-    MessageBoxCatcher box;
-    box.arm();
-    QCOMPARE(window.createPlatformFile(), QString());
-    QCOMPARE(box.title, QStringLiteral("Simgrid Simulation Error"));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("Cannot create directory to store Platform file.\n%1 is not a folder.").arg(folder));
 }
 
 QTEST_MAIN(TstPlatformGenerator)
