@@ -128,7 +128,7 @@ bool PlatformGenerator::writePlatform(QIODevice *device, UnreachableHosts *unrea
 
     // The route elements of the path being searched, as text: each route copies them whole.
     struct Visitor {
-        RouteGraph &graph;
+        const RouteGraph &graph;
         PlatformWriter &writer;
         std::vector<QByteArray> elements; // of the links, by vertex, prepared on first use
         std::string path;

@@ -25,7 +25,6 @@ public:
 
     size_t size() const { return vertices.size(); }
     DesignerComponent *item(int v) const { return vertices[size_t(v)].item; }
-    bool isGridNode(int v) const { return vertices[size_t(v)].gridNode; }
     bool isLink(int v) const { return vertices[size_t(v)].link; }
 
     // The attribute text of a component's name.
