@@ -400,7 +400,15 @@ void Netsmith::customEvent(QEvent *event)
 
 QString Netsmith::createPlatformFile()
 {
-    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+    PlatformGenerator generator(scene(), filePath(), [this](int percent) {
+        statusBar()->showMessage(PlatformGenerator::progressMessage(percent), 10000);
+    });
+    const PlatformGenerator::Result result = generator.createPlatformFile();
+    if (result.failure == PlatformGenerator::Failure::Folder)
+        QMessageBox::critical(this, tr("Simgrid Simulation Error"), result.error);
+    else if (result.failure == PlatformGenerator::Failure::File)
+        QMessageBox::warning(this, QStringLiteral("Tarvello"), result.error);
+    return result.path;
 }
 
 void Netsmith::run()

@@ -14,6 +14,7 @@
 
 #include "app/netsmith.h"
 #include "model/gridnode.h"
+#include "support/messageboxcatcher.h"
 #include "support/tempdiroverride.h"
 #include "support/testsettings.h"
 
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void menusInOrder();
     void toolBarOrder();
     void writesThePlatformOfItsScene();
+    void platformFolderRefusalShownWithItsReason();
 };
 
 void TstNetsmith::startsWithAnEmptyNetwork()
@@ -200,6 +202,24 @@ void TstNetsmith::writesThePlatformOfItsScene()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("<cpu name=\"Solo\" power=\"42\"/>"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
+}
+
+// Why no platform file could be written is told in a box, on a line of its own.
+void TstNetsmith::platformFolderRefusalShownWithItsReason()
+{
+    TempDirOverride temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = temporary.path() + QStringLiteral("/Netsmith");
+    QFile plain(folder);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    Netsmith window;
+    MessageBoxCatcher box;
+    box.arm();
+    QCOMPARE(window.createPlatformFile(), QString());
+    QCOMPARE(box.title, QStringLiteral("Simgrid Simulation Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, QStringLiteral("Cannot create directory to store Platform file.\n%1 is not a folder.").arg(folder));
 }
 
 #include "tst_netsmith.moc"
