@@ -1,0 +1,125 @@
+#include "viewicons.h"
+
+#include "painting.h"
+
+namespace {
+
+const QPointF lensCentre(9, 9);
+
+// A magnifying glass: a steel rim round a pale glass, the handle toward the bottom right.
+// Whatever `inside` draws lands on the glass, centred on `lensCentre`.
+void paintMagnifier(QPainter &p, const std::function<void(QPainter &)> &inside = {})
+{
+    fillOutlined(p, thick(line({14.5, 14.5}, {19.5, 19.5}), 3.8, Qt::RoundCap), graphite);
+    const QPainterPath glass = circle(lensCentre, 5.6);
+    p.setPen(Qt::NoPen);
+    QLinearGradient pale(lensCentre - QPointF(5, 5), lensCentre + QPointF(5, 5));
+    pale.setColorAt(0, Qt::white);
+    pale.setColorAt(1, blue.light.lighter(112));
+    p.setBrush(pale);
+    p.drawPath(glass);
+    fillOutlined(p, circle(lensCentre, 7.6).subtracted(glass), steel);
+    if (inside) {
+        inside(p);
+        return;
+    }
+    // A bare glass gets a glint where the light falls on it.
+    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(lensCentre - QPointF(3.6, 3.6), QSizeF(7.2, 7.2)), 100 * 16, 70 * 16);
+}
+
+// Filled rectangles on whole pixels stay sharp without an outline.
+void glyph(QPainter &p, std::initializer_list<QRectF> parts)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue.edge);
+    for (const QRectF &part : parts)
+        p.drawRect(part);
+}
+
+void paintFind(QPainter &p)
+{
+    paintMagnifier(p);
+}
+
+void paintZoomIn(QPainter &p)
+{
+    paintMagnifier(p, [](QPainter &q) { glyph(q, {{6, 8, 6, 2}, {8, 6, 2, 6}}); });
+}
+
+void paintZoomOut(QPainter &p)
+{
+    paintMagnifier(p, [](QPainter &q) { glyph(q, {{6, 8, 6, 2}}); });
+}
+
+// "1:1" on the glass.
+void paintActualSize(QPainter &p)
+{
+    paintMagnifier(p, [](QPainter &q) {
+        glyph(q, {{6, 6, 1, 6}, {5, 7, 1, 1}, {12, 6, 1, 6}, {11, 7, 1, 1}, {9, 7, 1, 1.5}, {9, 10, 1, 1.5}});
+    });
+}
+
+// A small network inside the four corners of a frame.
+void paintFitNetwork(QPainter &p)
+{
+    QPen corner(blue.base, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    p.setPen(corner);
+    p.setBrush(Qt::NoBrush);
+    for (const auto &[x, y, dx, dy] : {std::tuple{2, 2, 1, 1}, {20, 2, -1, 1}, {2, 20, 1, -1}, {20, 20, -1, -1}})
+        p.drawPolyline(QPolygonF({QPointF(x, y + 4 * dy), QPointF(x, y), QPointF(x + 4 * dx, y)}));
+    const QPointF hub(11, 14);
+    p.setPen(QPen(steel.edge, 1));
+    p.drawLine(hub, QPointF(7.5, 8.5));
+    p.drawLine(hub, QPointF(14.5, 8.5));
+    for (qreal x : {5.5, 12.5})
+        fillOutlined(p, sheet(QRectF(x, 6.5, 4, 4)), steel);
+    fillOutlined(p, circle(hub, 2.3), blue);
+}
+
+// A picture of a network with an arrow carrying it out to the right.
+void paintExportDrawing(QPainter &p)
+{
+    const QPainterPath frame = sheet(QRectF(1.5, 2.5, 14, 13));
+    fillOutlined(p, frame, paper);
+    innerHighlight(p, frame, 200);
+    const QPointF hub(8.5, 11);
+    p.setPen(QPen(steel.edge, 1));
+    p.drawLine(hub, QPointF(5, 6.5));
+    p.drawLine(hub, QPointF(12, 6.5));
+    for (qreal x : {3.5, 10.5})
+        fillOutlined(p, sheet(QRectF(x, 4.5, 3, 3)), steel);
+    fillOutlined(p, circle(hub, 2), blue);
+
+    const QPainterPath shaft = thick(line({10, 17}, {16, 17}), 3);
+    const QPainterPath head = polygon({{15, 12.5}, {20.5, 17}, {15, 21.5}});
+    fillOutlined(p, shaft.united(head).simplified(), green);
+}
+
+// Three activities in time: bars over a time axis.
+void paintTimeline(QPainter &p)
+{
+    fillOutlined(p, sheet(QRectF(5.5, 3.5, 9, 4)), blue);
+    fillOutlined(p, sheet(QRectF(9.5, 8.5, 10, 4)), green);
+    fillOutlined(p, sheet(QRectF(3.5, 13.5, 11, 4)), amber);
+    p.setPen(QPen(steel.edge, 1));
+    p.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 20.5));
+    p.drawLine(QPointF(1.5, 20.5), QPointF(21, 20.5));
+    for (qreal x : {6.5, 11.5, 16.5})
+        p.drawLine(QPointF(x, 19), QPointF(x, 20.5));
+}
+
+} // namespace
+
+std::vector<std::pair<QString, QImage>> paintViewIcons(qreal ratio)
+{
+    return {
+        {"zoom-in-icon.png", paintIcon(22, ratio, paintZoomIn)},
+        {"zoom-out-icon.png", paintIcon(22, ratio, paintZoomOut)},
+        {"zoom-actual-icon.png", paintIcon(22, ratio, paintActualSize)},
+        {"zoom-fit-icon.png", paintIcon(22, ratio, paintFitNetwork)},
+        {"find-icon.png", paintIcon(22, ratio, paintFind)},
+        {"export-drawing-icon.png", paintIcon(22, ratio, paintExportDrawing)},
+        {"timeline-icon.png", paintIcon(22, ratio, paintTimeline)},
+    };
+}
