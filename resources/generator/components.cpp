@@ -160,7 +160,7 @@ QImage paintLink(int size, qreal ratio)
 qreal loadTint(int step)
 {
     // The first step must already be plain to see on a busy drawing, and every later one
-    // a little redder still: a power curve jumps to about a third at once, then keeps
+    // a little redder still: a cube-root curve jumps to over a third at once, then keeps
     // climbing more and more slowly until the node is fully red.
-    return std::pow(qreal(step) / loadSteps, 0.4);
+    return std::pow(qreal(step) / loadSteps, 1.0 / 3);
 }
