@@ -59,6 +59,16 @@ void innerHighlight(QPainter &p, const QPainterPath &shape, int alpha)
     p.restore();
 }
 
+void smallNetwork(QPainter &p, QPointF hub, qreal hubRadius, std::initializer_list<QRectF> nodes)
+{
+    p.setPen(QPen(steel.edge, 1));
+    for (const QRectF &node : nodes)
+        p.drawLine(hub, node.center());
+    for (const QRectF &node : nodes)
+        fillOutlined(p, sheet(node), steel);
+    fillOutlined(p, circle(hub, hubRadius), blue);
+}
+
 QPainterPath thick(const QPainterPath &centre, qreal width, Qt::PenCapStyle cap)
 {
     QPainterPathStroker stroker;

@@ -40,6 +40,8 @@ QLinearGradient lit(const QRectF &box, const QColor &light, const QColor &base);
 void fillOutlined(QPainter &p, const QPainterPath &shape, const Tone &tone);
 // A faint bright line one pixel inside the top and left edges of a shape, which face the light.
 void innerHighlight(QPainter &p, const QPainterPath &shape, int alpha = 120);
+// A small network: grid node boxes, each joined by a line to a round link at `hub`.
+void smallNetwork(QPainter &p, QPointF hub, qreal hubRadius, std::initializer_list<QRectF> nodes);
 // The area covered by a stroke of the given width along a centre line.
 QPainterPath thick(const QPainterPath &centre, qreal width, Qt::PenCapStyle cap = Qt::FlatCap);
 QPainterPath polygon(std::initializer_list<QPointF> points);

@@ -73,12 +73,8 @@ void paintCheckNetwork(QPainter &p)
 {
     const QPointF hub(8, 12);
     p.setPen(QPen(steel.edge, 1));
-    p.drawLine(hub, QPointF(4.5, 5.5));
-    p.drawLine(hub, QPointF(4.5, 18.5));
     p.drawLine(hub, QPointF(14, 12));
-    for (const QPointF &corner : {QPointF(2.5, 3.5), QPointF(2.5, 16.5)})
-        fillOutlined(p, sheet(QRectF(corner, QSizeF(4, 4))), steel);
-    fillOutlined(p, circle(hub, 2.5), blue);
+    smallNetwork(p, hub, 2.5, {{2.5, 3.5, 4, 4}, {2.5, 16.5, 4, 4}});
     const QPainterPath tick = thick(polyline({{10, 12}, {14, 16.5}, {20.5, 5}}), 3.2, Qt::RoundCap);
     fillOutlined(p, tick, green);
 }

@@ -68,13 +68,7 @@ void paintFitNetwork(QPainter &p)
     p.setBrush(Qt::NoBrush);
     for (const auto &[x, y, dx, dy] : {std::tuple{2, 2, 1, 1}, {20, 2, -1, 1}, {2, 20, 1, -1}, {20, 20, -1, -1}})
         p.drawPolyline(QPolygonF({QPointF(x, y + 4 * dy), QPointF(x, y), QPointF(x + 4 * dx, y)}));
-    const QPointF hub(11, 14);
-    p.setPen(QPen(steel.edge, 1));
-    p.drawLine(hub, QPointF(7.5, 8.5));
-    p.drawLine(hub, QPointF(14.5, 8.5));
-    for (qreal x : {5.5, 12.5})
-        fillOutlined(p, sheet(QRectF(x, 6.5, 4, 4)), steel);
-    fillOutlined(p, circle(hub, 2.3), blue);
+    smallNetwork(p, {11, 14}, 2.3, {{5.5, 6.5, 4, 4}, {12.5, 6.5, 4, 4}});
 }
 
 // A picture of a network with an arrow carrying it out to the right.
@@ -83,13 +77,7 @@ void paintExportDrawing(QPainter &p)
     const QPainterPath frame = sheet(QRectF(1.5, 2.5, 14, 13));
     fillOutlined(p, frame, paper);
     innerHighlight(p, frame, 200);
-    const QPointF hub(8.5, 11);
-    p.setPen(QPen(steel.edge, 1));
-    p.drawLine(hub, QPointF(5, 6.5));
-    p.drawLine(hub, QPointF(12, 6.5));
-    for (qreal x : {3.5, 10.5})
-        fillOutlined(p, sheet(QRectF(x, 4.5, 3, 3)), steel);
-    fillOutlined(p, circle(hub, 2), blue);
+    smallNetwork(p, {8.5, 11}, 2, {{3.5, 4.5, 3, 3}, {10.5, 4.5, 3, 3}});
 
     const QPainterPath shaft = thick(line({10, 17}, {16, 17}), 3);
     const QPainterPath head = polygon({{15, 12.5}, {20.5, 17}, {15, 21.5}});
