@@ -150,8 +150,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // Every picture twice: at its size, and as its HiDPI twin "name@2x.png", which Qt
-    // loads in its place on screens with a device pixel ratio of 2.
+    // Every picture twice: at its size, and as its HiDPI twin "name@2x.png", which icons
+    // and the drawing's components load in its place on screens with a device pixel ratio
+    // of 2.
     bool ok = true;
     for (const qreal ratio : {1.0, 2.0}) {
         const QString suffix = ratio == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");

@@ -90,7 +90,7 @@ void paintRunSweep(QPainter &p)
     }
 }
 
-// A round blue badge with a white letter, drawn from rectangles and a dot.
+// A white "i" on a blue disc.
 void paintAbout(QPainter &p)
 {
     const QPainterPath badge = circle({11, 11}, 9.5);
@@ -142,10 +142,9 @@ void paintRecentFiles(QPainter &p)
         p.drawLine(QPointF(5.5, y), QPointF(y < 8 ? 10.5 : 12.5, y));
     const QPointF centre(15, 15);
     fillOutlined(p, circle(centre, 6), blue);
-    QPainterPath face = circle(centre, 4.3);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPath(face);
+    p.drawPath(circle(centre, 4.3));
     p.setPen(QPen(steel.edge, 1.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(centre, centre + QPointF(0, -3));
     p.drawLine(centre, centre + QPointF(2.4, 0.8));

@@ -2,13 +2,16 @@
 
 #include "painting.h"
 
+#include <tuple>
+
 namespace {
 
 const QPointF lensCentre(9, 9);
 
 // A magnifying glass: a steel rim round a pale glass, the handle toward the bottom right.
-// Whatever `inside` draws lands on the glass, centred on `lensCentre`.
-void paintMagnifier(QPainter &p, const std::function<void(QPainter &)> &inside = {})
+// `mark` is drawn on the glass from rectangles on whole pixels, which stay sharp without an
+// outline; a glass without a mark shows a glint instead.
+void paintMagnifier(QPainter &p, std::initializer_list<QRectF> mark = {})
 {
     fillOutlined(p, thick(line({14.5, 14.5}, {19.5, 19.5}), 3.8, Qt::RoundCap), graphite);
     const QPainterPath glass = circle(lensCentre, 5.6);
@@ -19,21 +22,14 @@ void paintMagnifier(QPainter &p, const std::function<void(QPainter &)> &inside =
     p.setBrush(pale);
     p.drawPath(glass);
     fillOutlined(p, circle(lensCentre, 7.6).subtracted(glass), steel);
-    if (inside) {
-        inside(p);
+    if (mark.size() == 0) {
+        p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(lensCentre - QPointF(3.6, 3.6), QSizeF(7.2, 7.2)), 100 * 16, 70 * 16);
         return;
     }
-    // A bare glass gets a glint where the light falls on it.
-    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(lensCentre - QPointF(3.6, 3.6), QSizeF(7.2, 7.2)), 100 * 16, 70 * 16);
-}
-
-// Filled rectangles on whole pixels stay sharp without an outline.
-void glyph(QPainter &p, std::initializer_list<QRectF> parts)
-{
     p.setPen(Qt::NoPen);
     p.setBrush(blue.edge);
-    for (const QRectF &part : parts)
+    for (const QRectF &part : mark)
         p.drawRect(part);
 }
 
@@ -44,20 +40,18 @@ void paintFind(QPainter &p)
 
 void paintZoomIn(QPainter &p)
 {
-    paintMagnifier(p, [](QPainter &q) { glyph(q, {{6, 8, 6, 2}, {8, 6, 2, 6}}); });
+    paintMagnifier(p, {{6, 8, 6, 2}, {8, 6, 2, 6}});
 }
 
 void paintZoomOut(QPainter &p)
 {
-    paintMagnifier(p, [](QPainter &q) { glyph(q, {{6, 8, 6, 2}}); });
+    paintMagnifier(p, {{6, 8, 6, 2}});
 }
 
 // "1:1" on the glass.
 void paintActualSize(QPainter &p)
 {
-    paintMagnifier(p, [](QPainter &q) {
-        glyph(q, {{6, 6, 1, 6}, {5, 7, 1, 1}, {12, 6, 1, 6}, {11, 7, 1, 1}, {9, 7, 1, 1.5}, {9, 10, 1, 1.5}});
-    });
+    paintMagnifier(p, {{6, 6, 1, 6}, {5, 7, 1, 1}, {12, 6, 1, 6}, {11, 7, 1, 1}, {9, 7, 1, 1.5}, {9, 10, 1, 1.5}});
 }
 
 // A small network inside the four corners of a frame.
