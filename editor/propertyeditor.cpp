@@ -1,13 +1,12 @@
 #include "editor/propertyeditor.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <cmath>
 
-#include "app/netsmith.h"
 #include "editor/changelinkproperties.h"
 #include "editor/changenodeproperties.h"
+#include "editor/editingcontext.h"
 #include "editor/gridnodeproperties.h"
 #include "editor/linkproperties.h"
 #include "editor/properties.h"
@@ -15,14 +14,14 @@
 #include "model/gridnode.h"
 #include "model/link.h"
 #include "model/numbertext.h"
+#include "model/windowtexts.h"
 #include "settings/numberfield.h"
 
 namespace {
 
-void showError(Netsmith *window, const char *title, const char *text)
+void showError(QWidget *parent, const char *title, const char *text)
 {
-    QMessageBox::critical(window, QCoreApplication::translate("Netsmith", title),
-                          QCoreApplication::translate("Netsmith", text));
+    QMessageBox::critical(parent, WindowTexts::tr(title), WindowTexts::tr(text));
 }
 
 // Powers and bandwidths are whole numbers: the typed value without its fraction. Values of
@@ -34,23 +33,23 @@ double wholeNumber(double value)
 
 } // namespace
 
-void PropertyEditor::editComponent(Netsmith *window)
+void PropertyEditor::editComponent(EditingContext *context, QWidget *parent)
 {
-    const ItemSet &selected = window->selection().items();
+    const ItemSet &selected = context->selection().items();
     if (selected.isEmpty())
         return;
     DesignerItem *first = selected.first();
     if (first->type() == GridNode::Type)
-        editGridNode(window, static_cast<GridNode *>(first));
+        editGridNode(context, parent, static_cast<GridNode *>(first));
     else if (first->type() == Link::Type)
-        editLink(window, static_cast<Link *>(first));
+        editLink(context, parent, static_cast<Link *>(first));
 }
 
-void PropertyEditor::editGridNode(Netsmith *window, GridNode *node)
+void PropertyEditor::editGridNode(EditingContext *context, QWidget *parent, GridNode *node)
 {
     Command *command = nullptr;
     {
-        GridNodeProperties dialog(window);
+        GridNodeProperties dialog(parent);
         NumberField::attach(dialog.powerEdit, 1.0);
         dialog.nameEdit->setText(node->name());
         dialog.powerEdit->setText(numberText(node->power()));
@@ -58,22 +57,22 @@ void PropertyEditor::editGridNode(Netsmith *window, GridNode *node)
         while (dialog.exec() == QDialog::Accepted) {
             double power = 0;
             if (NumberField::read(dialog.powerEdit, &power)) {
-                command = new ChangeNodeProperties(window, node, dialog.nameEdit->text(), wholeNumber(power));
+                command = new ChangeNodeProperties(node, dialog.nameEdit->text(), wholeNumber(power));
                 break;
             }
-            showError(window, "Grid Node Properties", "Invalid CPU Power.");
+            showError(parent, "Grid Node Properties", "Invalid CPU Power.");
             dialog.powerEdit->setFocus();
         }
     }
     if (command)
-        window->executeCommand(command);
+        context->executeCommand(command);
 }
 
-void PropertyEditor::editLink(Netsmith *window, Link *link)
+void PropertyEditor::editLink(EditingContext *context, QWidget *parent, Link *link)
 {
     Command *command = nullptr;
     {
-        LinkProperties dialog(window);
+        LinkProperties dialog(parent);
         NumberField::attach(dialog.bandwidthEdit, 1.0);
         NumberField::attach(dialog.latencyEdit, 0.0);
         dialog.nameEdit->setText(link->name());
@@ -84,32 +83,32 @@ void PropertyEditor::editLink(Netsmith *window, Link *link)
             double bandwidth = 0;
             double latency = 0;
             if (!NumberField::read(dialog.bandwidthEdit, &bandwidth)) {
-                showError(window, "Link Properties", "Invalid Bandwidth.");
+                showError(parent, "Link Properties", "Invalid Bandwidth.");
                 dialog.bandwidthEdit->setFocus();
             } else if (!NumberField::read(dialog.latencyEdit, &latency)) {
-                showError(window, "Link Properties", "Invalid Latency.");
+                showError(parent, "Link Properties", "Invalid Latency.");
                 dialog.latencyEdit->setFocus();
             } else {
-                command = new ChangeLinkProperties(window, link, dialog.nameEdit->text(), wholeNumber(bandwidth),
+                command = new ChangeLinkProperties(link, dialog.nameEdit->text(), wholeNumber(bandwidth),
                                                    latency);
                 break;
             }
         }
     }
     if (command)
-        window->executeCommand(command);
+        context->executeCommand(command);
 }
 
-void PropertyEditor::editNetwork(Netsmith *window)
+void PropertyEditor::editNetwork(EditingContext *context, QWidget *parent)
 {
-    Properties dialog(window);
-    dialog.nameEdit->setText(window->networkName());
+    Properties dialog(parent);
+    dialog.nameEdit->setText(context->networkName());
     dialog.nameEdit->selectAll();
     while (dialog.exec() == QDialog::Accepted) {
         if (!dialog.nameEdit->text().isEmpty()) {
-            window->setNetworkName(dialog.nameEdit->text());
+            context->setNetworkName(dialog.nameEdit->text());
             return;
         }
-        showError(window, "Network Properties", "Name cannot be empty.");
+        showError(parent, "Network Properties", "Name cannot be empty.");
     }
 }

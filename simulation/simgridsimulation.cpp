@@ -58,9 +58,8 @@ PyObject *pathString(const QString &path)
 
 } // namespace
 
-SimgridSimulation::SimgridSimulation(Netsmith *window, SimgridSimulationInterface *implementation)
+SimgridSimulation::SimgridSimulation(SimgridSimulationInterface *implementation)
     : QThread(nullptr)
-    , window(window)
     , implementation(implementation)
 {
     if (!Py_IsInitialized()) {

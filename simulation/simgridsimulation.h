@@ -8,7 +8,6 @@
 struct _object;
 typedef struct _object PyObject;
 
-class Netsmith;
 class SimgridSimulationInterface;
 
 // Runs the user's simulation script on a background thread inside the embedded interpreter
@@ -20,7 +19,7 @@ class SimgridSimulation : public QThread, public MsgInterceptor
     Q_OBJECT
 
 public:
-    SimgridSimulation(Netsmith *window, SimgridSimulationInterface *implementation);
+    explicit SimgridSimulation(SimgridSimulationInterface *implementation);
     ~SimgridSimulation() override;
 
     // GUI thread. True when the script side is, or already was, prepared.
@@ -101,7 +100,6 @@ private:
     // object goes, so that a stale copy raises instead of reaching freed memory.
     PyObject *interceptorCapsule = nullptr;
 
-    Netsmith *window = nullptr;
     SimgridSimulationInterface *implementation = nullptr;
     bool initialized = false; // GUI thread only
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/netsmith.h"
-#include "modalanswer.h"
+#include "settings/modalanswer.h"
 #include "settings/removetemplate.h"
 #include "settings/scriptprefs.h"
 #include "settings/settingsstore.h"
