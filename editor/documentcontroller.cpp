@@ -56,7 +56,7 @@ void DocumentController::fileNew()
     context->clearNetwork();
     context->setFilePath(QString());
     context->setNetworkName(WindowTexts::tr("New Network"));
-    context->updateModified();
+    context->markSaved();
     context->scene()->update();
 }
 
@@ -127,7 +127,7 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
         items.loadItems(context->scene(), [this] { return context->takeNextId(); }, root.firstChildElement());
     }
     setLastOpenedDocument(path);
-    context->setModified(false);
+    context->markSaved();
     return true;
 }
 
@@ -147,17 +147,22 @@ bool DocumentController::fileSaveAs()
                                      networkFilter(), nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return false;
-    context->setFilePath(path);
-    return fileSave(true);
+    // The document keeps its previous file until the new one has been written: a failed Save
+    // As must not leave the next Save aimed at a file that cannot be written.
+    return writeDocumentTo(path);
 }
 
 bool DocumentController::writeDocument()
+{
+    return writeDocumentTo(context->filePath());
+}
+
+bool DocumentController::writeDocumentTo(const QString &path)
 {
     context->interruptGestures();
     context->selection().clearSelection();
     context->scene()->update();
 
-    const QString path = context->filePath();
     // A network without a name takes the file's base name, but only once the file is written.
     QString name = context->networkName();
     if (name.isEmpty())
@@ -172,6 +177,7 @@ bool DocumentController::writeDocument()
         return false;
     }
 
+    context->setFilePath(path);
     if (context->networkName() != name)
         context->setNetworkName(name);
     context->markSaved();

@@ -27,6 +27,7 @@ public:
     bool promptToSave();
 
 private:
+    bool writeDocumentTo(const QString &path);
     bool openForReading(QFile *file, bool interactive);
     bool readDocument(const QString &path, bool interactive);
 

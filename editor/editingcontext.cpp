@@ -33,6 +33,12 @@ void EditingContext::setNetworkName(const QString &name)
     Q_EMIT networkNameChanged(name);
 }
 
+void EditingContext::renameNetwork(const QString &name)
+{
+    setNetworkName(name);
+    updateModified();
+}
+
 void EditingContext::setModified(bool value)
 {
     if (value == modified)
@@ -71,12 +77,13 @@ void EditingContext::redo()
 
 void EditingContext::updateModified()
 {
-    setModified(undoHistory.isModified());
+    setModified(undoHistory.isModified() || netName != savedName);
 }
 
 void EditingContext::markSaved()
 {
     undoHistory.markSaved();
+    savedName = netName;
     updateModified();
 }
 

@@ -38,7 +38,10 @@ public:
     QString filePath() const { return docPath; }
     void setFilePath(const QString &path) { docPath = path; }
     QString networkName() const { return netName; }
+    // Names the network as it was read or written; renameNetwork is the user's own change,
+    // which makes the document differ from its file until the next save.
     void setNetworkName(const QString &name);
+    void renameNetwork(const QString &name);
     bool isModified() const { return modified; }
     void setModified(bool value);
 
@@ -47,9 +50,10 @@ public:
     // Both do nothing when their list is empty.
     void undo();
     void redo();
-    // The modified state derived from the history and the state last marked as saved.
+    // The modified state derived from the history, the name, and the state last marked as
+    // saved.
     void updateModified();
-    // The newest applied command (or none) becomes the saved state.
+    // The newest applied command (or none) and the current name become the saved state.
     void markSaved();
     // Every item, the selection and both histories go; the modified state is the caller's.
     void clearNetwork();
@@ -74,5 +78,7 @@ private:
     int linkNameCounter = 0;
     QString docPath;
     QString netName;
+    // The name at the last save, open or new document.
+    QString savedName;
     bool modified = false;
 };

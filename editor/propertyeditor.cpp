@@ -12,6 +12,7 @@
 #include "editor/properties.h"
 #include "editor/selection.h"
 #include "model/gridnode.h"
+#include "model/itemqueries.h"
 #include "model/link.h"
 #include "model/numbertext.h"
 #include "model/windowtexts.h"
@@ -24,11 +25,43 @@ void showError(QWidget *parent, const char *title, const char *text)
     QMessageBox::critical(parent, WindowTexts::tr(title), WindowTexts::tr(text));
 }
 
+// The message for a number field's text, with the reason below it where there is one.
+void showError(QWidget *parent, const QLineEdit *field, const char *title, const char *text)
+{
+    NumberField::showRefusal(parent, field, WindowTexts::tr(title), WindowTexts::tr(text));
+}
+
 // Powers and bandwidths are whole numbers: the typed value without its fraction. Values of
 // 2^32 and more stay whole numbers too instead of wrapping around.
 double wholeNumber(double value)
 {
     return std::trunc(value);
+}
+
+// Hosts and links share one name space in the platform, and connections are stored by the
+// names of their ends: a name that is empty or taken by another component would cut the
+// network apart on the next save. Empty when the name is acceptable.
+QString nameProblem(EditingContext *context, const DesignerComponent *self, const QString &name)
+{
+    if (name.isEmpty())
+        return WindowTexts::tr("Name cannot be empty.");
+    for (DesignerItem *item : ItemQueries::itemsOfType(context->scene(), 0)) {
+        if (item != self && item->isComponent() && static_cast<DesignerComponent *>(item)->name() == name)
+            return WindowTexts::tr("The name %1 is already used by another grid node or link.").arg(name);
+    }
+    return QString();
+}
+
+// Shows why the typed name is refused and puts the focus on it; false when it is refused.
+bool acceptName(EditingContext *context, QWidget *parent, const char *title, const DesignerComponent *self,
+                QLineEdit *nameEdit)
+{
+    const QString problem = nameProblem(context, self, nameEdit->text());
+    if (problem.isEmpty())
+        return true;
+    QMessageBox::critical(parent, WindowTexts::tr(title), problem);
+    nameEdit->setFocus();
+    return false;
 }
 
 } // namespace
@@ -50,17 +83,18 @@ void PropertyEditor::editGridNode(EditingContext *context, QWidget *parent, Grid
     Command *command = nullptr;
     {
         GridNodeProperties dialog(parent);
-        NumberField::attach(dialog.powerEdit, 1.0);
         dialog.nameEdit->setText(node->name());
         dialog.powerEdit->setText(numberText(node->power()));
         dialog.nameEdit->selectAll();
         while (dialog.exec() == QDialog::Accepted) {
+            if (!acceptName(context, parent, "Grid Node Properties", node, dialog.nameEdit))
+                continue;
             double power = 0;
             if (NumberField::read(dialog.powerEdit, &power)) {
                 command = new ChangeNodeProperties(node, dialog.nameEdit->text(), wholeNumber(power));
                 break;
             }
-            showError(parent, "Grid Node Properties", "Invalid CPU Power.");
+            showError(parent, dialog.powerEdit, "Grid Node Properties", "Invalid CPU Power.");
             dialog.powerEdit->setFocus();
         }
     }
@@ -73,20 +107,20 @@ void PropertyEditor::editLink(EditingContext *context, QWidget *parent, Link *li
     Command *command = nullptr;
     {
         LinkProperties dialog(parent);
-        NumberField::attach(dialog.bandwidthEdit, 1.0);
-        NumberField::attach(dialog.latencyEdit, 0.0);
         dialog.nameEdit->setText(link->name());
         dialog.nameEdit->selectAll();
         dialog.bandwidthEdit->setText(numberText(link->bandwidth()));
         dialog.latencyEdit->setText(numberText(link->latency()));
         while (dialog.exec() == QDialog::Accepted) {
+            if (!acceptName(context, parent, "Link Properties", link, dialog.nameEdit))
+                continue;
             double bandwidth = 0;
             double latency = 0;
             if (!NumberField::read(dialog.bandwidthEdit, &bandwidth)) {
-                showError(parent, "Link Properties", "Invalid Bandwidth.");
+                showError(parent, dialog.bandwidthEdit, "Link Properties", "Invalid Bandwidth.");
                 dialog.bandwidthEdit->setFocus();
             } else if (!NumberField::read(dialog.latencyEdit, &latency)) {
-                showError(parent, "Link Properties", "Invalid Latency.");
+                showError(parent, dialog.latencyEdit, "Link Properties", "Invalid Latency.");
                 dialog.latencyEdit->setFocus();
             } else {
                 command = new ChangeLinkProperties(link, dialog.nameEdit->text(), wholeNumber(bandwidth),
@@ -106,7 +140,7 @@ void PropertyEditor::editNetwork(EditingContext *context, QWidget *parent)
     dialog.nameEdit->selectAll();
     while (dialog.exec() == QDialog::Accepted) {
         if (!dialog.nameEdit->text().isEmpty()) {
-            context->setNetworkName(dialog.nameEdit->text());
+            context->renameNetwork(dialog.nameEdit->text());
             return;
         }
         showError(parent, "Network Properties", "Name cannot be empty.");

@@ -68,6 +68,8 @@ void RunController::run(const QString &tempEntry, const QString &scriptFile, con
         Q_EMIT outputWanted();
 
     if (!prepareRun(scriptFile, deployFile)) {
+        // Nothing ran: the run commands come back and "Simulating ..." goes.
+        Q_EMIT statusMessage(QString(), 0);
         Q_EMIT runningChanged(false);
         busy = false;
         return;
