@@ -16,7 +16,6 @@
 #include "editor/selectiondragger.h"
 #include "graphs/simulationresults.h"
 #include "model/windowtexts.h"
-#include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
 #include "settings/rundlg.h"
@@ -64,7 +63,7 @@ Netsmith::Netsmith(QWidget *parent)
 
     // The run owns the simulation object and the script host that scripts act on.
     runControl = std::make_unique<RunController>(
-        &context, &documents, [this] { return createPlatformFile(); }, form.outputEdit, form.graphicsView, this);
+        &context, &documents, form.outputEdit, form.graphicsView, this);
     connectRun();
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
@@ -400,15 +399,7 @@ void Netsmith::customEvent(QEvent *event)
 
 QString Netsmith::createPlatformFile()
 {
-    PlatformGenerator generator(scene(), filePath(), [this](int percent) {
-        statusBar()->showMessage(PlatformGenerator::progressMessage(percent), 10000);
-    });
-    const PlatformGenerator::Result result = generator.createPlatformFile();
-    if (result.failure == PlatformGenerator::Failure::Folder)
-        QMessageBox::critical(this, tr("Simgrid Simulation Error"), result.error);
-    else if (result.failure == PlatformGenerator::Failure::File)
-        QMessageBox::warning(this, QStringLiteral("Tarvello"), result.error);
-    return result.path;
+    return runControl->createPlatformFile();
 }
 
 void Netsmith::run()

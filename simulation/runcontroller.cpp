@@ -16,6 +16,7 @@
 #include "editor/editingcontext.h"
 #include "model/windowtexts.h"
 #include "platform/platformfolder.h"
+#include "platform/platformgenerator.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
 #include "simulation/paintthrottle.h"
@@ -34,10 +35,10 @@ QString timeText(double t)
 
 } // namespace
 
-RunController::RunController(EditingContext *document, DocumentController *documents, PlatformWriter writePlatform,
-                             QTextEdit *output, QWidget *drawingView, QWidget *dialogParent)
-    : documents(documents)
-    , writePlatform(std::move(writePlatform))
+RunController::RunController(EditingContext *document, DocumentController *documents, QTextEdit *output,
+                             QWidget *drawingView, QWidget *dialogParent)
+    : document(document)
+    , documents(documents)
     , output(output)
     , drawingView(drawingView)
     , dialogParent(dialogParent)
@@ -115,7 +116,7 @@ bool RunController::prepareRun(const QString &scriptFile, const QString &deployF
     if (!documents->fileSave(false))
         return false;
     panel.append(WindowTexts::tr("Building Platform file..."));
-    const QString platformFile = writePlatform();
+    const QString platformFile = createPlatformFile();
     if (platformFile.isEmpty()) {
         panel.append(WindowTexts::tr("Error creating Platform file."));
         return false;
@@ -132,6 +133,22 @@ bool RunController::prepareRun(const QString &scriptFile, const QString &deployF
     simulationObject->startSimulation(scriptFile, platformFile, deployFile);
     lastTime = simulationObject->simulationTime();
     return true;
+}
+
+QString RunController::createPlatformFile()
+{
+    PlatformGenerator generator(document->scene(), document->filePath(), [this](int percent) {
+        Q_EMIT statusMessage(PlatformGenerator::progressMessage(percent), 10000);
+    });
+    const PlatformGenerator::Result result = generator.createPlatformFile();
+    if (result.failure == PlatformGenerator::Failure::Folder)
+        QMessageBox::critical(dialogParent, WindowTexts::tr("Simgrid Simulation Error"), result.error);
+    else if (result.failure == PlatformGenerator::Failure::File)
+        QMessageBox::warning(dialogParent, QStringLiteral("Tarvello"), result.error);
+    // Said once, before the run, so that a failed transfer later is no surprise.
+    for (const QString &line : result.unreachable.messageLines())
+        panel.append(line, true);
+    return result.path;
 }
 
 // Keeps the window working while the thread runs: a local event loop that ends with the run,

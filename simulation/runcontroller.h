@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 #include <QList>
@@ -35,17 +34,17 @@ class RunController : public QObject
     Q_OBJECT
 
 public:
-    // Writes the network's platform file; returns its path, or an empty string after a
-    // failure that has been reported to the user.
-    using PlatformWriter = std::function<QString()>;
-
     // The run shows its output in output and repaints drawingView in frames; its message boxes
     // are shown over dialogParent.
-    RunController(EditingContext *document, DocumentController *documents, PlatformWriter writePlatform,
-                  QTextEdit *output, QWidget *drawingView, QWidget *dialogParent);
+    RunController(EditingContext *document, DocumentController *documents, QTextEdit *output, QWidget *drawingView,
+                  QWidget *dialogParent);
     ~RunController() override;
 
     void run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile);
+    // Writes the document's network as a platform file, with its progress in the status bar;
+    // host pairs that no route joins are named in the output panel. Returns the file's path,
+    // or an empty string after a failure that has been reported to the user.
+    QString createPlatformFile();
     void runAgain();
     void stop();
     void changePauseState();
@@ -120,8 +119,8 @@ private:
     void setPaused(bool value);
     void announceRun(const QString &tempEntry, const QString &scriptFile);
 
+    EditingContext *document;
     DocumentController *documents;
-    PlatformWriter writePlatform;
     QTextEdit *output;
     QWidget *drawingView;
     QWidget *dialogParent;

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolBar>
 
@@ -193,15 +194,19 @@ void TstNetsmith::writesThePlatformOfItsScene()
     QVERIFY(temporary.isValid() && documents.isValid());
     Netsmith window;
     window.setFilePath(documents.filePath(QStringLiteral("grid.net")));
-    auto *node = new GridNode(window.scene(), window.takeNextId());
-    node->setName(QStringLiteral("Solo"));
-    node->setPower(42);
+    for (const char *name : {"Solo", "Island"}) {
+        auto *node = new GridNode(window.scene(), window.takeNextId());
+        node->setName(QLatin1String(name));
+        node->setPower(42);
+    }
     const QString path = window.createPlatformFile();
     QVERIFY(QFileInfo(path).isAbsolute());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("<cpu name=\"Solo\" power=\"42\"/>"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
+    // Hosts that no route joins are named once, in the output panel.
+    QCOMPARE(window.ui().outputEdit->toPlainText(), QStringLiteral("Hosts Solo and Island cannot reach each other."));
 }
 
 // Why no platform file could be written is told in a box, on a line of its own.
