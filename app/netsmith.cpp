@@ -79,6 +79,8 @@ Netsmith::Netsmith(QWidget *parent)
 
     form.graphicsView->setScene(context.scene());
     form.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The drawing starts at its top-left corner, where new networks are drawn.
+    form.graphicsView->centerOn(0, 0);
     context.scene()->installEventFilter(this);
 
     connectActions();

@@ -51,6 +51,11 @@ void TstNetsmith::startsWithAnEmptyNetwork()
     QVERIFY(window.ui().dockOutput->isHidden());
     QCOMPARE(window.ui().graphicsView->alignment(), Qt::AlignLeft | Qt::AlignTop);
     QVERIFY(window.width() >= 714 && window.height() >= 652);
+    // Shown, the drawing is at its top-left corner, where a new network is drawn.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPointF topLeft = window.ui().graphicsView->mapToScene(0, 0);
+    QVERIFY2(topLeft.x() <= 1 && topLeft.y() <= 1, qPrintable(QStringLiteral("%1, %2").arg(topLeft.x()).arg(topLeft.y())));
 }
 
 void TstNetsmith::actionStatesAtStart_data()
