@@ -16,7 +16,6 @@
 #include "editor/selectiondragger.h"
 #include "graphs/simulationresults.h"
 #include "model/windowtexts.h"
-#include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
 #include "settings/rundlg.h"
@@ -41,6 +40,11 @@ Netsmith::Netsmith(QWidget *parent)
     connect(form.outputEdit, &QTextEdit::customContextMenuRequested, this,
             &Netsmith::outputContextMenuRequested);
     form.menu_View->addAction(form.dockOutput->toggleViewAction());
+    // Shown again, the panel shows the newest lines, never an earlier run's middle.
+    connect(form.dockOutput, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            form.outputEdit->moveCursor(QTextCursor::End);
+    });
 
     templateGroup = new QActionGroup(this);
     modeGroup = new QActionGroup(this);
@@ -59,7 +63,7 @@ Netsmith::Netsmith(QWidget *parent)
 
     // The run owns the simulation object and the script host that scripts act on.
     runControl = std::make_unique<RunController>(
-        &context, &documents, [this] { return createPlatformFile(); }, form.outputEdit, form.graphicsView, this);
+        &context, &documents, form.outputEdit, form.graphicsView, this);
     connectRun();
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
@@ -75,6 +79,8 @@ Netsmith::Netsmith(QWidget *parent)
 
     form.graphicsView->setScene(context.scene());
     form.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The drawing starts at its top-left corner, where new networks are drawn.
+    form.graphicsView->centerOn(0, 0);
     context.scene()->installEventFilter(this);
 
     connectActions();
@@ -146,6 +152,7 @@ void Netsmith::connectActions()
     connect(form.actionClear, &QAction::triggered, this, &Netsmith::clearSimulation);
     connect(form.actionClearOutput, &QAction::triggered, form.outputEdit, &QTextEdit::clear);
     connect(form.actionPause, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
+    connect(form.actionResume, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
     connect(form.action_New, &QAction::triggered, this, &Netsmith::fileNew);
     connect(form.actionDisplay_Graphics, &QAction::triggered, this, &Netsmith::displayGraphics);
 }
@@ -155,6 +162,7 @@ void Netsmith::connectRun()
 {
     RunController *run = runControl.get();
     connect(run, &RunController::runningChanged, this, &Netsmith::setRunActions);
+    connect(run, &RunController::pausedChanged, this, &Netsmith::showPauseState);
     connect(run, &RunController::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(run, &RunController::outputWanted, form.dockOutput, &QWidget::show);
     connect(run, &RunController::cleared, this, [this] {
@@ -171,6 +179,20 @@ void Netsmith::setRunActions(bool runGoingOn)
     form.actionPause->setEnabled(runGoingOn);
     form.actionStop->setEnabled(runGoingOn);
     form.actionClear->setEnabled(!runGoingOn);
+    showPauseState();
+}
+
+// Pause is checked while the run is held or about to be held; Resume (and Run Again, which
+// resumes a held run) is offered only while it is held.
+void Netsmith::showPauseState()
+{
+    const bool held = runControl->isPaused();
+    form.actionPause->setChecked(held || runControl->isPauseRequested());
+    form.actionResume->setEnabled(held);
+    if (held)
+        form.actionRunAgain->setEnabled(true);
+    else if (runControl->isRunning())
+        form.actionRunAgain->setEnabled(false);
 }
 
 // ---- Title and modified state ------------------------------------------------------------
@@ -379,7 +401,7 @@ void Netsmith::customEvent(QEvent *event)
 
 QString Netsmith::createPlatformFile()
 {
-    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+    return runControl->createPlatformFile();
 }
 
 void Netsmith::run()
@@ -412,6 +434,7 @@ void Netsmith::stopSimulation()
 void Netsmith::changePauseSimulationState()
 {
     runControl->changePauseState();
+    showPauseState();
 }
 
 void Netsmith::simulationFinished(bool stopped, bool error, int)

@@ -133,6 +133,7 @@ private:
     void connectActions();
     void connectRun();
     void setRunActions(bool runGoingOn);
+    void showPauseState();
     void offerResults();
 
     NetsmithUi form;

@@ -66,6 +66,10 @@ void NetsmithUi::setupUi(QMainWindow *window)
     actionClearOutput = makeAction(window, "actionClearOutput");
     actionPause = makeAction(window, "actionPause", "pause.png");
     actionPause->setEnabled(false);
+    // Checked while the run is held, or about to be held at its next event.
+    actionPause->setCheckable(true);
+    actionResume = makeAction(window, "actionResume", "run-icon.png");
+    actionResume->setEnabled(false);
     action_New = makeAction(window, "action_New", "new_net.png");
     actionDisplay_Graphics = makeAction(window, "actionDisplay_Graphics");
     actionDisplay_Graphics->setEnabled(false);
@@ -157,6 +161,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
 
     menuSimulation->addAction(actionRun);
     menuSimulation->addAction(actionRunAgain);
+    menuSimulation->addAction(actionPause);
+    menuSimulation->addAction(actionResume);
     menuSimulation->addAction(actionStop);
     menuSimulation->addSeparator();
     menuSimulation->addAction(actionClear);
@@ -230,6 +236,7 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     actionClear->setText(tr("Clear"));
     actionClearOutput->setText(tr("Clear"));
     actionPause->setText(tr("Pause"));
+    actionResume->setText(tr("Resume"));
     action_New->setText(tr("&New"));
     actionDisplay_Graphics->setText(tr("Display &Graphics"));
 

@@ -57,6 +57,7 @@ public:
     QAction *actionClear = nullptr;
     QAction *actionClearOutput = nullptr;
     QAction *actionPause = nullptr;
+    QAction *actionResume = nullptr;
     QAction *action_New = nullptr;
     QAction *actionDisplay_Graphics = nullptr;
 

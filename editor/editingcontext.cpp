@@ -51,8 +51,7 @@ void EditingContext::executeCommand(Command *command)
 {
     interruptGestures();
     undoHistory.execute(command);
-    networkScene->update();
-    updateModified();
+    changed();
 }
 
 void EditingContext::undo()
@@ -61,8 +60,7 @@ void EditingContext::undo()
         return;
     interruptGestures();
     undoHistory.undo();
-    networkScene->update();
-    updateModified();
+    changed();
 }
 
 void EditingContext::redo()
@@ -71,6 +69,11 @@ void EditingContext::redo()
         return;
     interruptGestures();
     undoHistory.redo();
+    changed();
+}
+
+void EditingContext::changed()
+{
     networkScene->update();
     updateModified();
 }

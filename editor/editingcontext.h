@@ -70,6 +70,9 @@ Q_SIGNALS:
     void aboutToClear();
 
 private:
+    // Repaints and recomputes the modified state after the history moved.
+    void changed();
+
     QGraphicsScene *networkScene;
     Selection editSelection;
     UndoHistory undoHistory;

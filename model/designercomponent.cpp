@@ -3,6 +3,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 
 #include "model/numbertext.h"
 
@@ -70,7 +71,19 @@ void DesignerComponent::setMessage(const QString &text)
 
 int DesignerComponent::iconHeight() const
 {
-    return picture->pixmap().height();
+    return qRound(picture->pixmap().deviceIndependentSize().height());
+}
+
+QPixmap DesignerComponent::loadPicture(const QString &path)
+{
+    // Qt looks for "@2x" twins by itself only when it loads icons, not pixmaps. The twin's
+    // file name gives it its device pixel ratio of 2.
+    if (qApp->devicePixelRatio() > 1) {
+        const QPixmap twin(QString(path).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
+        if (!twin.isNull())
+            return twin;
+    }
+    return QPixmap(path);
 }
 
 void DesignerComponent::setRedLevel(int newLevel)

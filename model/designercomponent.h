@@ -49,6 +49,9 @@ public:
     {
         return QStringLiteral(":/Netsmith/images/images/") + fileName;
     }
+    // The picture at a resource path; on a HiDPI screen its sharper "@2x" twin where there
+    // is one, which keeps the picture's size in device-independent pixels.
+    static QPixmap loadPicture(const QString &path);
 
     // A component item seen through its QGraphicsItem base; null for any other item.
     static DesignerComponent *fromItem(QGraphicsItem *item)

@@ -1,7 +1,7 @@
 #include "model/gridnode.h"
 
 GridNode::GridNode(QGraphicsScene *scene, int id)
-    : DesignerComponent(QPixmap(pictureForLevel(0)), scene, id)
+    : DesignerComponent(loadPicture(pictureForLevel(0)), scene, id)
 {
 }
 
@@ -18,7 +18,7 @@ QString GridNode::pictureForLevel(int level)
 void GridNode::setRedLevel(int level)
 {
     DesignerComponent::setRedLevel(level);
-    setPicture(QPixmap(pictureForLevel(level)));
+    setPicture(loadPicture(pictureForLevel(level)));
 }
 
 DesignerItem *GridNode::clone()

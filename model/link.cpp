@@ -1,7 +1,7 @@
 #include "model/link.h"
 
 Link::Link(QGraphicsScene *scene, int id)
-    : DesignerComponent(QPixmap(pictureFile()), scene, id)
+    : DesignerComponent(loadPicture(pictureFile()), scene, id)
 {
 }
 
