@@ -97,8 +97,10 @@ def simulationTime():
 def runTemplate(directory, module, platform, deployment, log_path):
     """Runs the template `module` of `directory` and returns (status, main's int result or
     None, whether the simulation failed, traceback lines); see gridsim.host.Outcome."""
+    # The application names the hosts that cannot reach each other when it writes the
+    # platform, before the run.
     outcome = host.run_template(directory, module, platform, deployment, _debug_mode,
-                                log_path or None)
+                                log_path or None, routes_announced=True)
     return (outcome.status, outcome.value, outcome.failed, list(outcome.traceback))
 
 

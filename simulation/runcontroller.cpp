@@ -162,8 +162,12 @@ void RunController::waitForRunEnd()
     QTimer timer;
     timer.setInterval(frameInterval);
     connect(&timer, &QTimer::timeout, &loop, [this, &loop, &throttle] {
-        if (stopRequested)
-            simulationObject->stopSimulation(); // the script may not have been able to stop yet
+        // A run asked to pause holds at the next event it shows, or where its child holds,
+        // whichever comes first: a run that shows no events is held all the same.
+        if (pauseRequested && simulationObject->heldAt()) {
+            pauseRequested = false;
+            setPaused(true);
+        }
         updateSimulationTime();
         panel.trim();
         throttle.frame();
@@ -280,11 +284,12 @@ void RunController::runAgain()
         run(entry, templateScript(entry), templateDeploy(entry));
 }
 
-// The script is asked to stop at once, whether or not its thread is held at an event: a run
-// that shows no events could not be stopped otherwise.
+// The run ends at once, whether or not it is held at an event: its child process is ended
+// whatever the script does.
 void RunController::stop()
 {
     stopRequested = true;
+    pauseRequested = false;
     simulationObject->stopSimulation();
     if (paused) {
         setPaused(false);
@@ -294,12 +299,19 @@ void RunController::stop()
 
 void RunController::changePauseState()
 {
-    // Pause toggles: pressed again before the run is held, it takes the request back.
+    // The simulation child itself holds, not only the display: while paused it makes no
+    // progress at all. Pause toggles: pressed again before the run is held, it takes the
+    // request back.
     if (paused) {
+        simulationObject->resume();
         setPaused(false);
         releaseHeldThread();
+    } else if (pauseRequested) {
+        pauseRequested = false;
+        simulationObject->resume();
     } else {
-        pauseRequested = !pauseRequested;
+        pauseRequested = true;
+        simulationObject->pause();
     }
 }
 
@@ -348,8 +360,6 @@ void RunController::showEvent(SimulationEvent *event)
         paintThrottle->noteChange();
     if (!event->mutex())
         return; // shown synchronously on this thread: nobody waits for it
-    if (stopRequested)
-        simulationObject->stopSimulation();
     // A pause holds the run also after a stop request that the script did not follow.
     if (pauseRequested) {
         pauseRequested = false;
@@ -394,10 +404,9 @@ void RunController::shutdown()
     }
     setPaused(false);
     pauseRequested = false;
-    if (simulationObject->isRunning()) {
-        simulationObject->stopSimulation();
-        simulationObject->wait();
-    }
+    // Bounded: closing the window never hangs on a run that will not end.
+    if (simulationObject->isRunning() && !simulationObject->stopAndWait(2000))
+        qWarning("The simulation did not end in time; the window closes all the same");
 }
 
 void RunController::customEvent(QEvent *event)

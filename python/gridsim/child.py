@@ -68,6 +68,8 @@ def parse_arguments(argv):
     parser.add_argument("--platform", default="")
     parser.add_argument("--deployment", default="")
     parser.add_argument("--debug", action="store_true")
+    # The application has named the hosts of the platform that cannot reach each other.
+    parser.add_argument("--routes-announced", action="store_true")
     return parser.parse_args(argv)
 
 
@@ -95,7 +97,8 @@ def _run_template(options, writer, clock):
     tracer = Tracer(writer, simgrid)
     tracer.install()
     ScriptApiStandIn(writer.write).install()
-    simulation.current = simulation.Simulation(writer, tracer, simgrid)
+    simulation.current = simulation.Simulation(
+        writer, tracer, simgrid, options.platform if options.routes_announced else "")
 
     writer.write(protocol.stage("import"))
     try:

@@ -150,10 +150,13 @@ def prepare():
         _current = _Run()
 
 
-def run_template(directory, module, platform, deployment, debug=None, log_path=None):
+def run_template(directory, module, platform, deployment, debug=None, log_path=None,
+                 routes_announced=False):
     """Runs the template `module` of `directory` in a simulation child: main(platform,
     deployment), or main() when `deployment` is empty. Delivers what the child reports while
-    it runs, keeps all of its output in `log_path` when given, and returns the Outcome."""
+    it runs, keeps all of its output in `log_path` when given, and returns the Outcome. With
+    `routes_announced`, the caller has told the user which hosts of `platform` cannot reach
+    each other, and the child does not say it again."""
     global _current
     with _current_lock:
         if _current is None or _current.claimed:
@@ -167,6 +170,8 @@ def run_template(directory, module, platform, deployment, debug=None, log_path=N
         arguments += ["--deployment", deployment]
     if debug_mode() if debug is None else debug:
         arguments.append("--debug")
+    if routes_announced:
+        arguments.append("--routes-announced")
     try:
         return _run_child(run, delivery, arguments)
     finally:

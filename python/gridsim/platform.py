@@ -47,8 +47,9 @@ class Platform:
         """Whether some pair of hosts has no route in either direction."""
         return None in self.fallback_routes().values()
 
-    def warnings(self):
-        """Lines that tell the user about duplicated and missing routes."""
+    def warnings(self, unreachable=True):
+        """Lines that tell the user about duplicated and missing routes; with `unreachable`
+        false, not about the hosts that no route joins (someone has told the user already)."""
         lines = []
         if self.duplicated:
             pairs = ", ".join(f"{src} -> {dst}" for src, dst in self.duplicated)
@@ -59,7 +60,7 @@ class Platform:
             if links is not None:
                 lines.append(f"Warning: no route from {src} to {dst}; "
                              f"the route from {dst} to {src} is used in reverse.")
-        names = list(self.hosts)
+        names = list(self.hosts) if unreachable else []
         for position, src in enumerate(names):
             partners = ["itself" if dst == src else dst for dst in names[position:]
                         if (src, dst) in fallbacks and fallbacks[(src, dst)] is None]

@@ -5,6 +5,7 @@ that the deployment names (the template's functions, traced by tracing.py) and r
 until they are done. One simulation per child: SimGrid cannot run twice in one process.
 """
 
+import os
 import sys
 
 from . import protocol
@@ -18,10 +19,20 @@ _ENGINE_OPTIONS = ["--log=xbt_cfg.thres:warning", "--log=parse.thres:error"]
 class Simulation:
     """The child's one simulation; made by the child before it imports the template."""
 
-    def __init__(self, writer, tracer, simgrid):
+    def __init__(self, writer, tracer, simgrid, announced_platform=""):
         self._writer, self._tracer, self._simgrid = writer, tracer, simgrid
+        # The platform file whose unreachable hosts the application has already named before
+        # the run; empty when it has not.
+        self._announced_platform = announced_platform
         self._refused = False   # the platform or the deployment could not be used
         self._started = False
+
+    def _is_announced(self, platform_path):
+        try:
+            return bool(self._announced_platform) and os.path.samefile(platform_path,
+                                                                       self._announced_platform)
+        except OSError:
+            return False
 
     @property
     def failed(self):
@@ -40,7 +51,8 @@ class Simulation:
             deployment = read_deployment(deployment_path)
         except (PlatformError, DeploymentError) as error:
             return self._refuse([str(error)])
-        self._writer.error_lines(platform.warnings() + deployment.warnings)
+        announced = self._is_announced(platform_path)
+        self._writer.error_lines(platform.warnings(unreachable=not announced) + deployment.warnings)
         try:
             functions = check_deployment(deployment, platform.hosts, namespace)
         except DeploymentError as error:

@@ -335,6 +335,19 @@ class MissingRoutes(FixtureCase):
         self.assertGreater(final_clocks[0], 1.0)
         self.assertEqual(final_clocks[0], final_clocks[1])
 
+    def test_hosts_the_application_named_already_are_not_named_again(self):
+        platform = write_file(self.directory, "platform.xml", self.PLATFORM)
+        self.deployment = write_file(self.directory, "deployment.xml", TWO_ACTORS)
+        outcome, app = self.run_template("""
+            def master():
+                pass
+
+            def worker():
+                pass
+            """, name="announced", platform=platform, routes_announced=True)
+        self.assertEqual(outcome, Outcome("returned", 0, False))
+        self.assertEqual(app.lines("err"), self.WARNINGS[:1])
+
 
 if __name__ == "__main__":
     unittest.main()
