@@ -102,9 +102,9 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
 
     // The whole document is parsed before the current network is touched: a document that is
     // not well-formed leaves it as it is.
-    QDomDocument document;
+    NetworkContent content;
     NetworkDocument::ParseError error;
-    if (!NetworkDocument::parse(&file, &document, &error)) {
+    if (!NetworkDocument::parse(&file, &content, &error)) {
         QMessageBox::information(window->window(), tarvelloTitle(),
                                  Netsmith::tr("Parse error at line %1, column %2:\n%3")
                                      .arg(QString::number(error.line), QString::number(error.column),
@@ -114,17 +114,9 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
 
     window->setFilePath(path);
     window->clearNetwork();
-    const QDomElement root = document.documentElement();
-    if (!root.isNull()) {
-        // A network root without a name gives an empty name; any other root is read the same
-        // way but falls back to the name of a new network.
-        const QString fallback =
-            root.tagName() == QLatin1String("network") ? QString() : Netsmith::tr("New Network");
-        window->setNetworkName(root.hasAttribute(QStringLiteral("name")) ? root.attribute(QStringLiteral("name"))
-                                                                          : fallback);
-        ItemSet items;
-        items.loadItems(window->scene(), [this] { return window->takeNextId(); }, root.firstChildElement());
-    }
+    window->setNetworkName(content.networkName(Netsmith::tr("New Network")));
+    ItemSet items;
+    items.loadItems(window->scene(), [this] { return window->takeNextId(); }, content);
     setLastOpenedDocument(path);
     window->setDirty(false);
     return true;

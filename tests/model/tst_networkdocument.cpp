@@ -74,13 +74,13 @@ QString TstNetworkDocument::load(QGraphicsScene *scene, const QByteArray &xml)
     QBuffer buffer;
     buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
-    QDomDocument document;
+    NetworkContent content;
     NetworkDocument::ParseError error;
-    if (!NetworkDocument::parse(&buffer, &document, &error))
+    if (!NetworkDocument::parse(&buffer, &content, &error))
         return QStringLiteral("parse error: ") + error.message;
     int nextId = 0;
     ItemSet items;
-    items.loadItems(scene, [&nextId] { return nextId++; }, document.documentElement().firstChildElement());
+    items.loadItems(scene, [&nextId] { return nextId++; }, content);
     return describeNetwork(scene);
 }
 
@@ -259,9 +259,9 @@ void TstNetworkDocument::refusesDocumentsThatAreNotWellFormed()
     QBuffer buffer;
     buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
-    QDomDocument document;
+    NetworkContent content;
     NetworkDocument::ParseError error;
-    QVERIFY(!NetworkDocument::parse(&buffer, &document, &error));
+    QVERIFY(!NetworkDocument::parse(&buffer, &content, &error));
     QVERIFY(!error.message.isEmpty());
     if (line >= 0)
         QCOMPARE(error.line, line);

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDomDocument>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
@@ -10,6 +11,7 @@
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/link.h"
+#include "model/networkdocument.h"
 
 using PointList = QList<QPointF>;
 
@@ -63,11 +65,14 @@ QString TstNetworkFile::write(QGraphicsScene *source)
 
 ItemSet TstNetworkFile::read(const QString &xml)
 {
-    QDomDocument doc;
-    if (!doc.setContent(xml, true))
+    QBuffer buffer;
+    buffer.setData(xml.toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    NetworkContent content;
+    if (!NetworkDocument::parse(&buffer, &content, nullptr))
         qFatal("unparsable test document");
     ItemSet items;
-    items.loadItems(scene.get(), [this] { return nextId++; }, doc.documentElement().firstChildElement());
+    items.loadItems(scene.get(), [this] { return nextId++; }, content);
     return items;
 }
 
