@@ -43,17 +43,13 @@ bool NetworkDocument::writeFile(const QString &path, const QByteArray &content, 
     // QSaveFile (Qt 6.4), which would then replace the old file with a truncated one. Written
     // directly, every short write shows at once, and the next attempt reports its reason.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
+        *errorText = file.errorString();
+        // Where the folder refused the temporary file and the file could not be written in place
+        // either, the reason alone ("Permission denied") would not show that the folder is locked.
         const QString folder = QFileInfo(path).absolutePath();
-        if (QFileInfo(folder).isWritable()) {
-            *errorText = file.errorString();
-        } else if (QFileInfo::exists(path)) {
-            *errorText = QCoreApplication::translate(
-                             "NetworkDocument", "%1 (the folder %2 allows no new file in it, and the file itself "
-                                                "cannot be written in place either)")
-                             .arg(file.errorString(), QDir::toNativeSeparators(folder));
-        } else {
-            *errorText = QCoreApplication::translate("NetworkDocument", "%1 (the folder %2 allows no new file in it)")
-                             .arg(file.errorString(), QDir::toNativeSeparators(folder));
+        if (!QFileInfo(folder).isWritable()) {
+            *errorText = QCoreApplication::translate("NetworkDocument", "%1; the folder %2 allows no new file in it")
+                             .arg(*errorText, QDir::toNativeSeparators(folder));
         }
         return false;
     }
