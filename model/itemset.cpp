@@ -164,7 +164,8 @@ bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeN
             component = new Link(nullptr, takeNextId());
         component->load(element);
         scene->addItem(component);
-        insert(component->id(), component);
+        // Ids come in ascending order: the end is where each one goes.
+        insert(cend(), component->id(), component);
         const QString name = component->name();
         if (!firstByName.contains(name))
             firstByName.insert(name, component);
@@ -182,7 +183,7 @@ bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeN
             auto *connection = new Connection(nullptr, id);
             connection->load(source, destination, element.points);
             scene->addItem(connection);
-            insert(id, connection);
+            insert(cend(), id, connection);
         }
         if (!goOn())
             return false;

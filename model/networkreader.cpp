@@ -93,7 +93,7 @@ void NetworkReader::readComponent(NetworkContent::Component::Kind kind)
         }
         skipElement();
     }
-    content->components.append(component);
+    content->components.append(std::move(component));
 }
 
 void NetworkReader::readConnection()
@@ -116,7 +116,7 @@ void NetworkReader::readConnection()
         }
         skipElement();
     }
-    content->connections.append(connection);
+    content->connections.append(std::move(connection));
 }
 
 QList<QPointF> NetworkReader::readPoints()
@@ -171,7 +171,8 @@ QStringView NetworkReader::attribute(QLatin1String name) const
 {
     // Matched by local name, the last one of that name winning, as a namespace-aware DOM does.
     QStringView value;
-    for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+    const QXmlStreamAttributes attributes = xml.attributes(); // const: a loop must not detach it
+    for (const QXmlStreamAttribute &attribute : attributes) {
         if (attribute.name() == name)
             value = attribute.value();
     }

@@ -31,12 +31,15 @@ bool readPlainNumber(QStringView text, double *value)
 
 QString numberText(double value)
 {
-    for (int precision = 6; precision < 17; ++precision) {
-        const QString text = QString::number(value, 'g', precision);
-        if (text.toDouble() == value)
-            return text;
-    }
-    return QString::number(value, 'g', 17);
+    // The fewest significant digits that read back as the same double, from the shortest
+    // scientific form ("d.ddde+x"). Rounded to that many digits or more, a double always reads
+    // back exactly, and to fewer it never does; so this is the precision to use when above 6.
+    char buffer[32];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char *c = buffer; c != result.ptr && *c != 'e'; ++c)
+        digits += *c >= '0' && *c <= '9';
+    return QString::number(value, 'g', qMax(6, digits));
 }
 
 double numberFromText(QStringView text)

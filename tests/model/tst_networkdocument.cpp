@@ -25,6 +25,8 @@ class TstNetworkDocument : public QObject
 private Q_SLOTS:
     void writesTheExactDocument();
     void roundTripKeepsEveryValue();
+    void writtenTextReadsBack_data();
+    void writtenTextReadsBack();
     void readsAsFarAsItGoes_data();
     void readsAsFarAsItGoes();
     void componentsGetIdsBeforeConnections();
@@ -169,6 +171,37 @@ void TstNetworkDocument::roundTripKeepsEveryValue()
     const QByteArray rewritten =
         NetworkDocument::toXml(NetworkDocument::build(ItemQueries::itemsOfType(&reread, 0), QStringLiteral("x")));
     QCOMPARE(rewritten, written);
+}
+
+void TstNetworkDocument::writtenTextReadsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::addRow("markup") << "a&b<c>d\"e'f" << "a&b<c>d\"e'f";
+    QTest::addRow("white space") << " a\tb\nc\rd " << " a\tb\nc\rd ";
+    QTest::addRow("beyond ASCII") << "N\u0153ud \u65e5\u672c \U0001F600" << "N\u0153ud \u65e5\u672c \U0001F600";
+    QTest::addRow("control characters") << "a\u0001b\u001fc" << "a\ufffdb\ufffdc";
+    QTest::addRow("noncharacters") << "a\ufffeb\uffff" << "a\ufffdb\ufffd";
+    QTest::addRow("empty") << "" << "";
+}
+
+void TstNetworkDocument::writtenTextReadsBack()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("network"));
+    document.appendChild(root);
+    root.setAttribute(QStringLiteral("name"), text);
+    QDomElement note = document.createElement(QStringLiteral("note"));
+    root.appendChild(note);
+    note.appendChild(document.createTextNode(text));
+
+    const QByteArray written = NetworkDocument::toXml(document);
+    QDomDocument reread;
+    QVERIFY2(reread.setContent(written), written.constData());
+    QCOMPARE(reread.documentElement().attribute(QStringLiteral("name")), readBack);
+    QCOMPARE(reread.documentElement().firstChildElement().text(), readBack);
 }
 
 void TstNetworkDocument::readsAsFarAsItGoes_data()
