@@ -4,17 +4,18 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QTextEdit>
 
 #include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
-#include "graphs/simulationgraphic.h"
 #include "graphs/simulationresults.h"
+#include "model/windowtexts.h"
 #include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
@@ -24,8 +25,6 @@
 #include "settings/templatemenu.h"
 #include "settings/updatetemplatesevent.h"
 #include "simulation/runcontroller.h"
-#include "simulation/simgridsimulation.h"
-#include "simulation/simulationdisplay.h"
 #include "simulation/simulationevent.h"
 
 Netsmith::Netsmith(QWidget *parent)
@@ -58,25 +57,29 @@ Netsmith::Netsmith(QWidget *parent)
     templateSeparator = new QAction(this);
     templateSeparator->setSeparator(true);
 
-    simulationObject = new SimgridSimulation(this, this);
-    connect(simulationObject, &SimgridSimulation::simulationFinished, this,
-            &Netsmith::simulationFinished, Qt::DirectConnection);
+    // The run owns the simulation object and the script host that scripts act on.
+    runControl = std::make_unique<RunController>(
+        &context, &documents, [this] { return createPlatformFile(); }, form.outputEdit, form.graphicsView, this);
+    connectRun();
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
 
-    dragger = std::make_unique<SelectionDragger>(this);
-    editor = std::make_unique<SceneEditor>(this, dragger.get());
+    dragger = std::make_unique<SelectionDragger>(&context);
+    SceneEditor::MenuActions menuActions;
+    menuActions.deleteItems = form.actionDelete_Components;
+    menuActions.properties = form.action_Properties;
+    menuActions.addPoint = form.actionAdd_Point;
+    menuActions.removePoint = form.actionRemove_Point;
+    editor = std::make_unique<SceneEditor>(&context, dragger.get(), menuActions, this);
 
-    auto *networkScene = new QGraphicsScene(form.graphicsView);
-    form.graphicsView->setScene(networkScene);
-    networkScene->setSceneRect(0, 0, 1000, 1000);
+    form.graphicsView->setScene(context.scene());
     form.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    networkScene->installEventFilter(this);
-
-    runControl = new RunController(this, simulationObject);
+    context.scene()->installEventFilter(this);
 
     connectActions();
+    connect(&context, &EditingContext::modifiedChanged, this, &Netsmith::dirty);
+    connect(&context, &EditingContext::networkNameChanged, this, &Netsmith::updateTitle);
     connect(this, &Netsmith::dirty, this, &Netsmith::dirtyChanged);
 
     form.actionDisplay_Graphics->setEnabled(false);
@@ -107,15 +110,11 @@ Netsmith::Netsmith(QWidget *parent)
 
 Netsmith::~Netsmith()
 {
-    // A run still going on is stopped and a thread held at an event released first: the
-    // simulation object waits for its thread when it goes.
+    // A run still going on is stopped and a thread held at an event released first; the run
+    // waits for its thread when it goes, before the graphs the script could reach.
     runControl->shutdown();
     clearSimulation();
     clearNetwork();
-    // Waits for a run still going on, so that no script can reach the graphs deleted below.
-    delete simulationObject;
-    simulationObject = nullptr;
-    deleteGraphics();
 }
 
 void Netsmith::connectActions()
@@ -151,19 +150,34 @@ void Netsmith::connectActions()
     connect(form.actionDisplay_Graphics, &QAction::triggered, this, &Netsmith::displayGraphics);
 }
 
-QGraphicsScene *Netsmith::scene() const
+// What the run reports, shown in the window's own actions, status bar and output dock.
+void Netsmith::connectRun()
 {
-    return form.graphicsView->scene();
+    RunController *run = runControl.get();
+    connect(run, &RunController::runningChanged, this, &Netsmith::setRunActions);
+    connect(run, &RunController::statusMessage, statusBar(), &QStatusBar::showMessage);
+    connect(run, &RunController::outputWanted, form.dockOutput, &QWidget::show);
+    connect(run, &RunController::cleared, this, [this] {
+        form.dockOutput->hide();
+        form.actionDisplay_Graphics->setEnabled(false);
+    });
+    connect(run, &RunController::graphicsReady, this, &Netsmith::offerResults);
+}
+
+void Netsmith::setRunActions(bool runGoingOn)
+{
+    form.actionRun->setEnabled(!runGoingOn);
+    form.actionRunAgain->setEnabled(!runGoingOn);
+    form.actionPause->setEnabled(runGoingOn);
+    form.actionStop->setEnabled(runGoingOn);
+    form.actionClear->setEnabled(!runGoingOn);
 }
 
 // ---- Title and modified state ------------------------------------------------------------
 
 void Netsmith::setDirty(bool value)
 {
-    if (value == dirtyFlag)
-        return;
-    dirtyFlag = value;
-    Q_EMIT dirty(value);
+    context.setModified(value);
 }
 
 void Netsmith::dirtyChanged(bool value)
@@ -174,14 +188,8 @@ void Netsmith::dirtyChanged(bool value)
 
 void Netsmith::updateTitle()
 {
-    setWindowTitle(netName + (dirtyFlag ? QStringLiteral(" * - ") : QStringLiteral(" - "))
+    setWindowTitle(context.networkName() + (context.isModified() ? QStringLiteral(" * - ") : QStringLiteral(" - "))
                    + QStringLiteral("Tarvello"));
-}
-
-void Netsmith::setNetworkName(const QString &name)
-{
-    netName = name;
-    updateTitle();
 }
 
 void Netsmith::closeEvent(QCloseEvent *event)
@@ -226,46 +234,6 @@ bool Netsmith::fileSaveAs()
 
 // ---- Network editing ---------------------------------------------------------------------
 
-void Netsmith::clearNetwork()
-{
-    editor->abandonGesture();
-    editor->forgetContext();
-    dragger->removeRubberBand();
-    editSelection.forget();
-    history.clear();
-    // Every top-level item goes; child items (markers, segments, labels) go with them.
-    scene()->clear();
-}
-
-void Netsmith::executeCommand(Command *command)
-{
-    editor->abandonGesture();
-    history.execute(command);
-    scene()->update();
-    updateDirty();
-}
-
-void Netsmith::updateDirty()
-{
-    setDirty(history.isModified());
-}
-
-void Netsmith::markSaved()
-{
-    history.markSaved();
-    updateDirty();
-}
-
-void Netsmith::clearSelection()
-{
-    editSelection.clearSelection();
-}
-
-void Netsmith::discardDragCopies()
-{
-    dragger->discardDragCopies();
-}
-
 bool Netsmith::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == scene() && editor->sceneEvent(event))
@@ -307,22 +275,12 @@ void Netsmith::deleteComponents()
 
 void Netsmith::editUndo()
 {
-    if (!history.canUndo())
-        return;
-    editor->abandonGesture();
-    history.undo();
-    scene()->update();
-    updateDirty();
+    context.undo();
 }
 
 void Netsmith::editRedo()
 {
-    if (!history.canRedo())
-        return;
-    editor->abandonGesture();
-    history.redo();
-    scene()->update();
-    updateDirty();
+    context.redo();
 }
 
 void Netsmith::editSelectAll()
@@ -336,21 +294,23 @@ void Netsmith::addConnectionPoint()
     editor->addConnectionPoint();
 }
 
+// Escape ends the gesture in progress; with none, it clears the simulation display.
 void Netsmith::cancel()
 {
-    editor->cancel();
+    if (!editor->cancel())
+        clearSimulation();
 }
 
 // ---- Property dialogs --------------------------------------------------------------------
 
 void Netsmith::componentProperties()
 {
-    PropertyEditor::editComponent(this);
+    PropertyEditor::editComponent(&context, this);
 }
 
 void Netsmith::networkProperties()
 {
-    PropertyEditor::editNetwork(this);
+    PropertyEditor::editNetwork(&context, this);
 }
 
 void Netsmith::preferences()
@@ -428,6 +388,7 @@ void Netsmith::run()
     if (dialog.exec() == QDialog::Accepted)
         run(dialog.tempEntry(), dialog.scriptFile(), dialog.deployFile());
 }
+
 void Netsmith::run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile)
 {
     runControl->run(tempEntry, scriptFile, deployFile);
@@ -440,8 +401,7 @@ void Netsmith::runAgain()
 
 void Netsmith::clearSimulation()
 {
-    if (runControl->clear())
-        deleteGraphics();
+    runControl->clear();
 }
 
 void Netsmith::stopSimulation()
@@ -459,54 +419,40 @@ void Netsmith::simulationFinished(bool stopped, bool error, int)
     runControl->simulationFinished(stopped, error);
 }
 
-void Netsmith::onTaskPut(const QString &who, const QString &dest, const QString &task, int)
+SimgridSimulation *Netsmith::simulation() const
 {
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskPut, who, task, dest));
+    return runControl->simulation();
 }
 
-void Netsmith::onTaskExecuteStart(const QString &host, const QString &, int, const QString &task)
+const QList<SimulationGraphic *> &Netsmith::graphics() const
 {
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteStart, host, task));
+    return runControl->scriptHost().graphics();
 }
 
-void Netsmith::onTaskExecuteFinish(const QString &host, const QString &, int, const QString &task, const QString &)
+void Netsmith::offerResults()
 {
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteFinish, host, task));
+    form.actionDisplay_Graphics->setEnabled(true);
+    if (QMessageBox::information(this, WindowTexts::tr("Simulation Finished"),
+                                 WindowTexts::tr("Do you want to display results?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        displayGraphics();
 }
 
-void Netsmith::onProcessCreate(const QString &whoHost, const QString &, const QString &destHost)
+void Netsmith::displayGraphics()
 {
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessCreate, whoHost, destHost));
+    SimulationResults results(this);
+    results.setGraphics(graphics());
+    results.exec();
 }
 
-void Netsmith::onProcessStart(const QString &, const QString &host, const QString &, int)
+void Netsmith::outputContextMenuRequested(const QPoint &pos)
 {
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessStart, host));
-}
-
-void Netsmith::onProcessTerminate(const QString &, const QString &host, const QString &, int, int)
-{
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessTerminate, host));
-}
-
-void Netsmith::onProcessSuspend(const QString &host, const QString &, int)
-{
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessSuspend, host));
-}
-
-void Netsmith::onProcessResume(const QString &host, const QString &, int)
-{
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessResume, host));
-}
-
-void Netsmith::onFunctionEntry(const QString &fncName)
-{
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionEntry, QString(), fncName));
-}
-
-void Netsmith::onFunctionExit(const QString &fncName)
-{
-    runControl->deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionExit, QString(), fncName));
+    QMenu *menu = form.outputEdit->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(form.actionClearOutput);
+    menu->exec(form.outputEdit->mapToGlobal(pos));
+    delete menu;
 }
 
 void Netsmith::scriptOutput(const QString &msg)
@@ -519,69 +465,56 @@ void Netsmith::scriptError(const QString &msg)
     runControl->scriptError(msg);
 }
 
-void Netsmith::outputContextMenuRequested(const QPoint &pos)
+// The trace callbacks of a run, shown by the run.
+
+void Netsmith::onTaskPut(const QString &who, const QString &dest, const QString &task, int channel)
 {
-    QMenu *menu = form.outputEdit->createStandardContextMenu();
-    menu->addSeparator();
-    menu->addAction(form.actionClearOutput);
-    menu->exec(form.outputEdit->mapToGlobal(pos));
-    delete menu;
+    runControl->onTaskPut(who, dest, task, channel);
 }
 
-void Netsmith::displayGraphics()
+void Netsmith::onTaskExecuteStart(const QString &host, const QString &procName, int procId, const QString &task)
 {
-    SimulationResults results(this);
-    results.setGraphics(graphics());
-    results.exec();
+    runControl->onTaskExecuteStart(host, procName, procId, task);
 }
 
-// ---- Script requests ---------------------------------------------------------------------
-
-void Netsmith::setComponentMessage(const char *name, const char *message)
+void Netsmith::onTaskExecuteFinish(const QString &host, const QString &procName, int procId, const QString &task,
+                                   const QString &errorStr)
 {
-    if (runControl->display().flags().customSimulationProgress)
-        runControl->deliver(new SimulationEvent(SimulationEvent::ComponentMessage, QString::fromUtf8(name),
-                                                QString::fromUtf8(message)));
+    runControl->onTaskExecuteFinish(host, procName, procId, task, errorStr);
 }
 
-void Netsmith::setComponentRedLevel(const char *name, int level)
+void Netsmith::onProcessCreate(const QString &whoHost, const QString &fncName, const QString &destHost)
 {
-    if (runControl->display().flags().customSimulationProgress)
-        runControl->deliver(
-            new SimulationEvent(SimulationEvent::ComponentRedLevel, QString::fromUtf8(name), QString(), level));
+    runControl->onProcessCreate(whoHost, fncName, destHost);
 }
 
-void Netsmith::incComponentRedLevel(const char *name)
+void Netsmith::onProcessStart(const QString &fncName, const QString &host, const QString &procName, int procId)
 {
-    if (runControl->display().flags().customSimulationProgress)
-        runControl->deliver(new SimulationEvent(SimulationEvent::IncComponentRedLevel, QString::fromUtf8(name), QString()));
+    runControl->onProcessStart(fncName, host, procName, procId);
 }
 
-void Netsmith::decComponentRedLevel(const char *name)
+void Netsmith::onProcessTerminate(const QString &fncName, const QString &host, const QString &procName, int procId,
+                                  int retCode)
 {
-    if (runControl->display().flags().customSimulationProgress)
-        runControl->deliver(new SimulationEvent(SimulationEvent::DecComponentRedLevel, QString::fromUtf8(name), QString()));
+    runControl->onProcessTerminate(fncName, host, procName, procId, retCode);
 }
 
-void Netsmith::scriptStdoutMsg(const char *msg)
+void Netsmith::onProcessSuspend(const QString &host, const QString &procName, int procId)
 {
-    scriptOutput(QString::fromUtf8(msg));
+    runControl->onProcessSuspend(host, procName, procId);
 }
 
-void Netsmith::scriptStderrMsg(const char *msg)
+void Netsmith::onProcessResume(const QString &host, const QString &procName, int procId)
 {
-    scriptError(QString::fromUtf8(msg));
+    runControl->onProcessResume(host, procName, procId);
 }
 
-SimulationGraphic *Netsmith::createGraphic()
+void Netsmith::onFunctionEntry(const QString &fncName)
 {
-    graphicList.append(new SimulationGraphic);
-    return graphicList.last();
+    runControl->onFunctionEntry(fncName);
 }
 
-void Netsmith::deleteGraphics()
+void Netsmith::onFunctionExit(const QString &fncName)
 {
-    form.actionDisplay_Graphics->setEnabled(false);
-    qDeleteAll(graphicList);
-    graphicList.clear();
+    runControl->onFunctionExit(fncName);
 }

@@ -6,25 +6,25 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "app/documentcontroller.h"
 #include "app/netsmithui.h"
-#include "editor/selection.h"
-#include "editor/undohistory.h"
-#include "simulation/simgridsimulationinterface.h"
+#include "editor/documentcontroller.h"
+#include "editor/editingcontext.h"
 
 class Command;
 class QActionGroup;
 class QGraphicsScene;
 class RunController;
 class SceneEditor;
+class Selection;
 class SelectionDragger;
 class SimgridSimulation;
 class SimulationGraphic;
+class UndoHistory;
 
-// The main window: owns the scene with the network, the actions and the document state, and
-// hosts the slots of every subsystem. Each slot forwards to the class that does the work.
-// It is also what simulation scripts act on (SimgridSimulationInterface).
-class Netsmith : public QMainWindow, public SimgridSimulationInterface
+// The main window: owns the network document being edited, the actions and the run, and
+// carries the slots of every subsystem. Each slot forwards to the class that does the work;
+// the window sets its own actions, dock and status bar from what those classes report.
+class Netsmith : public QMainWindow
 {
     Q_OBJECT
 
@@ -32,19 +32,20 @@ public:
     explicit Netsmith(QWidget *parent = nullptr);
     ~Netsmith() override;
 
-    QGraphicsScene *scene() const;
+    EditingContext &document() { return context; }
+    QGraphicsScene *scene() const { return context.scene(); }
     NetsmithUi &ui() { return form; }
 
-    bool isDirty() const { return dirtyFlag; }
-    QString networkName() const { return netName; }
-    QString filePath() const { return docPath; }
+    bool isDirty() const { return context.isModified(); }
+    QString networkName() const { return context.networkName(); }
+    QString filePath() const { return context.filePath(); }
     // A null path means the network has never been saved.
-    void setFilePath(const QString &path) { docPath = path; }
-    void setNetworkName(const QString &name);
+    void setFilePath(const QString &path) { context.setFilePath(path); }
+    void setNetworkName(const QString &name) { context.setNetworkName(name); }
     void updateTitle();
 
     // Gives every new scene item its id; never reset while the window exists.
-    int takeNextId() { return nextId++; }
+    int takeNextId() { return context.takeNextId(); }
 
     bool promptToSave();
     bool writeDocument();
@@ -53,29 +54,17 @@ public:
     // its absolute path, empty after a failure already reported to the user.
     QString createPlatformFile();
 
-    // Editing history and selection, kept by the editor; the document commands use these.
-    void executeCommand(Command *command);
-    void clearNetwork();
-    void updateDirty();
-    void markSaved();
-    void clearSelection();
-    void discardDragCopies();
+    void executeCommand(Command *command) { context.executeCommand(command); }
+    void clearNetwork() { context.clearNetwork(); }
+    void updateDirty() { context.updateModified(); }
+    void markSaved() { context.markSaved(); }
 
-    SimgridSimulation *simulation() const { return simulationObject; }
-    RunController *runController() const { return runControl; }
+    SimgridSimulation *simulation() const;
+    RunController *runController() const { return runControl.get(); }
     // The graphs built by the script of the last run, in creation order.
-    const QList<SimulationGraphic *> &graphics() const { return graphicList; }
-
-    // What scripts ask of the window, entered on the simulation thread. Strings are UTF-8.
-    void setComponentMessage(const char *name, const char *message) override;
-    void setComponentRedLevel(const char *name, int level) override;
-    void incComponentRedLevel(const char *name) override;
-    void decComponentRedLevel(const char *name) override;
-    void scriptStdoutMsg(const char *msg) override;
-    void scriptStderrMsg(const char *msg) override;
-    SimulationGraphic *createGraphic() override;
-    Selection &selection() { return editSelection; }
-    UndoHistory &undoHistory() { return history; }
+    const QList<SimulationGraphic *> &graphics() const;
+    Selection &selection() { return context.selection(); }
+    UndoHistory &undoHistory() { return context.history(); }
     SceneEditor &sceneEditor() { return *editor; }
     SelectionDragger &selectionDragger() { return *dragger; }
 
@@ -142,28 +131,22 @@ protected:
 
 private:
     void connectActions();
-    void deleteGraphics();
+    void connectRun();
+    void setRunActions(bool runGoingOn);
+    void offerResults();
 
     NetsmithUi form;
-    DocumentController documents{this};
-
-    QString docPath;
-    QString netName;
-    bool dirtyFlag = false;
-    int nextId = 0;
+    // Declared before everything that works on it, so that it is built first and goes last.
+    EditingContext context;
+    DocumentController documents{&context, this};
 
     QActionGroup *modeGroup = nullptr;
     QActionGroup *templateGroup = nullptr;
     QAction *templateSeparator = nullptr;
 
-    SimgridSimulation *simulationObject = nullptr; // owned
-    RunController *runControl = nullptr;           // child object
-    // Owned. Filled by the script on the simulation thread during a run without a lock; the
-    // GUI thread reads it only after the run and empties it only when no run goes on.
-    QList<SimulationGraphic *> graphicList;
-    // Network editing: the history, the selection, pointer gestures and the editing modes.
-    UndoHistory history;
-    Selection editSelection;
+    // Network editing: pointer gestures and the editing modes.
     std::unique_ptr<SelectionDragger> dragger;
     std::unique_ptr<SceneEditor> editor;
+    // The simulation runs: the simulation object, the script host with its graphs, the display.
+    std::unique_ptr<RunController> runControl;
 };

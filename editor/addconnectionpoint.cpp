@@ -2,14 +2,14 @@
 
 #include <QDebug>
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "editor/selection.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
 
-AddConnectionPoint::AddConnectionPoint(Netsmith *window, Connection *connection, const QPointF &insertPos,
+AddConnectionPoint::AddConnectionPoint(EditingContext *context, Connection *connection, const QPointF &insertPos,
                                        const QPointF &finalPos)
-    : window(window)
+    : context(context)
     , connection(connection)
     , insertPos(insertPos)
     , finalPos(finalPos)
@@ -18,7 +18,7 @@ AddConnectionPoint::AddConnectionPoint(Netsmith *window, Connection *connection,
 
 void AddConnectionPoint::redo()
 {
-    Selection &selection = window->selection();
+    Selection &selection = context->selection();
     selection.clearSelection();
     connection->addPoint(insertPos, finalPos);
     connection->selectPoint(targetPos());
@@ -31,5 +31,5 @@ void AddConnectionPoint::undo()
     done = false;
     if (!connection->removePoint(targetPos()))
         qDebug("AddConnectionPoint::undo: Cannot delete point\n");
-    window->selection().clearSelection();
+    context->selection().clearSelection();
 }

@@ -5,7 +5,7 @@
 #include "editor/command.h"
 
 class Connection;
-class Netsmith;
+class EditingContext;
 
 // Splits a connection's segment at a point, optionally moves the new point on to a final
 // position, and leaves only that point selected.
@@ -13,7 +13,7 @@ class AddConnectionPoint : public Command
 {
 public:
     // A final position of (0, 0) means none: the point stays where it was inserted.
-    AddConnectionPoint(Netsmith *window, Connection *connection, const QPointF &insertPos,
+    AddConnectionPoint(EditingContext *context, Connection *connection, const QPointF &insertPos,
                        const QPointF &finalPos);
 
     void redo() override;
@@ -23,7 +23,7 @@ public:
     QPointF targetPos() const { return finalPos.isNull() ? insertPos : finalPos; }
 
 private:
-    Netsmith *window;
+    EditingContext *context;
     Connection *connection;
     QPointF insertPos;
     QPointF finalPos;

@@ -13,7 +13,7 @@ void followRename(DesignerComponent *component)
 
 } // namespace
 
-ChangeLinkProperties::ChangeLinkProperties(Netsmith *, Link *link, const QString &name, double bandwidth,
+ChangeLinkProperties::ChangeLinkProperties(Link *link, const QString &name, double bandwidth,
                                            double latency)
     : link(link)
     , newName(name)

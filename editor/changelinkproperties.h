@@ -5,15 +5,14 @@
 #include "editor/command.h"
 
 class Link;
-class Netsmith;
 
 // Gives a link a new name, bandwidth and latency; undo restores the values it had before.
 class ChangeLinkProperties : public Command
 {
 public:
-    // The window is not kept. The bandwidth is a whole number, as the property dialog reads it;
+    // The bandwidth is a whole number, as the property dialog reads it;
     // it is carried as a double so that bandwidths of 2^32 and more are kept whole.
-    ChangeLinkProperties(Netsmith *window, Link *link, const QString &name, double bandwidth, double latency);
+    ChangeLinkProperties(Link *link, const QString &name, double bandwidth, double latency);
 
     void redo() override;
     void undo() override;

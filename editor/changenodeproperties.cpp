@@ -13,7 +13,7 @@ void followRename(DesignerComponent *component)
 
 } // namespace
 
-ChangeNodeProperties::ChangeNodeProperties(Netsmith *, GridNode *node, const QString &name, double power)
+ChangeNodeProperties::ChangeNodeProperties(GridNode *node, const QString &name, double power)
     : node(node)
     , newName(name)
     , newPower(power)

@@ -5,15 +5,14 @@
 #include "editor/command.h"
 
 class GridNode;
-class Netsmith;
 
 // Gives a grid node a new name and power; undo restores the values it had before.
 class ChangeNodeProperties : public Command
 {
 public:
-    // The window is not kept. The power is a whole number, as the property dialog reads it; it
+    // The power is a whole number, as the property dialog reads it; it
     // is carried as a double so that powers of 2^32 flops and more are kept whole.
-    ChangeNodeProperties(Netsmith *window, GridNode *node, const QString &name, double power);
+    ChangeNodeProperties(GridNode *node, const QString &name, double power);
 
     void redo() override;
     void undo() override;

@@ -2,17 +2,17 @@
 
 #include <QGraphicsScene>
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "editor/selection.h"
 #include "model/designeritem.h"
 #include "model/itemqueries.h"
 
-DeleteItems::DeleteItems(Netsmith *window, const ItemSet &items)
-    : window(window)
+DeleteItems::DeleteItems(EditingContext *context, const ItemSet &items)
+    : context(context)
     , items(items)
     , reselection(items)
 {
-    ItemQueries::attachedConnections(window->scene(), this->items);
+    ItemQueries::attachedConnections(context->scene(), this->items);
 }
 
 DeleteItems::~DeleteItems()
@@ -29,13 +29,13 @@ void DeleteItems::redo()
         if (QGraphicsScene *scene = item->scene())
             scene->removeItem(item);
     }
-    window->selection().removeItemsFromSelection(items);
+    context->selection().removeItemsFromSelection(items);
     done = true;
 }
 
 void DeleteItems::undo()
 {
-    items.addToScene(window->scene());
-    window->selection().setSelection(reselection, true);
+    items.addToScene(context->scene());
+    context->selection().setSelection(reselection, true);
     done = false;
 }

@@ -3,14 +3,14 @@
 #include "editor/command.h"
 #include "model/itemset.h"
 
-class Netsmith;
+class EditingContext;
 
 // Deletes items together with every connection attached to a deleted component. Undo puts
 // them all back and selects again what was selected.
 class DeleteItems : public Command
 {
 public:
-    DeleteItems(Netsmith *window, const ItemSet &items);
+    DeleteItems(EditingContext *context, const ItemSet &items);
     ~DeleteItems() override;
 
     void redo() override;
@@ -19,7 +19,7 @@ public:
     const ItemSet &deletedItems() const { return items; }
 
 private:
-    Netsmith *window;
+    EditingContext *context;
     // Owned while the command is done; they are then outside the scene.
     ItemSet items;
     ItemSet reselection;

@@ -1,35 +1,16 @@
 #pragma once
 
-#include <QDialog>
-
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpacerItem;
+#include "settings/fieldsdialog.h"
 
 // The modal dialog that edits a link's name, bandwidth and latency.
-class LinkProperties : public QDialog
+class LinkProperties : public FieldsDialog
 {
     Q_OBJECT
 
 public:
     explicit LinkProperties(QWidget *parent = nullptr);
 
-    QGridLayout *gridLayout = nullptr;
-    QLabel *label = nullptr;
     QLineEdit *nameEdit = nullptr;
-    QLabel *label_2 = nullptr;
     QLineEdit *bandwidthEdit = nullptr;
-    QLabel *label_3 = nullptr;
     QLineEdit *latencyEdit = nullptr;
-    QHBoxLayout *hboxLayout = nullptr;
-    QSpacerItem *spacerItem = nullptr;
-    QPushButton *okButton = nullptr;
-    QPushButton *cancelButton = nullptr;
-
-private:
-    void setupUi();
-    void retranslateUi();
 };

@@ -1,10 +1,10 @@
 #include "editor/moveitems.h"
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "editor/selection.h"
 
-MoveItems::MoveItems(Netsmith *window, const ItemSet &items, const QPointF &displacement)
-    : window(window)
+MoveItems::MoveItems(EditingContext *context, const ItemSet &items, const QPointF &displacement)
+    : context(context)
     , items(items)
     , displacement(displacement)
     , movablePoints(items.movablePointsByConnection())
@@ -26,7 +26,7 @@ void MoveItems::undo()
 
 void MoveItems::moveBy(const QPointF &delta)
 {
-    window->selection().setSelection(items, true);
+    context->selection().setSelection(items, true);
     items.pinPoints(movablePoints);
     items.selectPoints(selectedPoints);
     items.moveBy(delta);

@@ -5,7 +5,7 @@
 #include "editor/command.h"
 #include "model/itemset.h"
 
-class Netsmith;
+class EditingContext;
 
 // Moves a group of items by a displacement: components whole, connections by their movable
 // points. Undo moves them back and restores which points were selected.
@@ -14,7 +14,7 @@ class MoveItems : public Command
 public:
     // The points of the set's connections that move, and those that are selected, are taken
     // from the set as it is now, before anything has moved.
-    MoveItems(Netsmith *window, const ItemSet &items, const QPointF &displacement);
+    MoveItems(EditingContext *context, const ItemSet &items, const QPointF &displacement);
 
     void redo() override;
     void undo() override;
@@ -22,7 +22,7 @@ public:
 private:
     void moveBy(const QPointF &delta);
 
-    Netsmith *window;
+    EditingContext *context;
     ItemSet items;
     QPointF displacement;
     // Both maps hold positions, re-read after every move so that the next step finds them.

@@ -2,13 +2,13 @@
 
 #include <QGraphicsScene>
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "editor/selection.h"
 #include "model/designercomponent.h"
 
-NewComponent::NewComponent(Netsmith *window, DesignerComponent *component, double x, double y,
+NewComponent::NewComponent(EditingContext *context, DesignerComponent *component, double x, double y,
                            const QString &name)
-    : window(window)
+    : context(context)
     , item(component)
     , x(x)
     , y(y)
@@ -28,8 +28,8 @@ void NewComponent::redo()
     const int halfWidth = int(item->boundingRect().width()) / 2;
     const int halfHeight = item->iconHeight() / 2;
     item->setPos(qMax(0.0, x - halfWidth), qMax(0.0, y - halfHeight));
-    window->scene()->addItem(item);
-    window->selection().selectItem(item, true);
+    context->scene()->addItem(item);
+    context->selection().selectItem(item, true);
     item->setSelected(true);
     done = true;
 }
@@ -37,6 +37,6 @@ void NewComponent::redo()
 void NewComponent::undo()
 {
     done = false;
-    window->selection().removeFromSelection(item);
-    window->scene()->removeItem(item);
+    context->selection().removeFromSelection(item);
+    context->scene()->removeItem(item);
 }

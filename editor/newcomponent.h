@@ -5,7 +5,7 @@
 #include "editor/command.h"
 
 class DesignerComponent;
-class Netsmith;
+class EditingContext;
 
 // Places a new component, centred on the click, and makes it the only selected item. The
 // subclasses create the item with the settings' default values.
@@ -21,10 +21,10 @@ public:
 
 protected:
     // Takes ownership of the component, which must not be in a scene yet.
-    NewComponent(Netsmith *window, DesignerComponent *component, double x, double y, const QString &name);
+    NewComponent(EditingContext *context, DesignerComponent *component, double x, double y, const QString &name);
 
 private:
-    Netsmith *window;
+    EditingContext *context;
     // Owned while the command is not done; it is then outside the scene.
     DesignerComponent *item;
     double x;

@@ -2,14 +2,14 @@
 
 #include <QGraphicsScene>
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "editor/selection.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
 
-NewConnection::NewConnection(Netsmith *window, DesignerComponent *source, DesignerComponent *destination,
+NewConnection::NewConnection(EditingContext *context, DesignerComponent *source, DesignerComponent *destination,
                              int id)
-    : window(window)
+    : context(context)
     , item(new Connection(nullptr, id))
     , source(source)
     , destination(destination)
@@ -26,8 +26,8 @@ void NewConnection::redo()
 {
     item->setSource(source);
     item->setDestination(destination);
-    window->scene()->addItem(item);
-    window->selection().selectItem(item, true);
+    context->scene()->addItem(item);
+    context->selection().selectItem(item, true);
     item->setSelected(true);
     done = true;
 }
@@ -35,6 +35,6 @@ void NewConnection::redo()
 void NewConnection::undo()
 {
     done = false;
-    window->selection().removeFromSelection(item);
-    window->scene()->removeItem(item);
+    context->selection().removeFromSelection(item);
+    context->scene()->removeItem(item);
 }

@@ -4,13 +4,13 @@
 
 class Connection;
 class DesignerComponent;
-class Netsmith;
+class EditingContext;
 
 // Joins two components with a new straight connection and makes it the only selected item.
 class NewConnection : public Command
 {
 public:
-    NewConnection(Netsmith *window, DesignerComponent *source, DesignerComponent *destination, int id);
+    NewConnection(EditingContext *context, DesignerComponent *source, DesignerComponent *destination, int id);
     ~NewConnection() override;
 
     void redo() override;
@@ -19,7 +19,7 @@ public:
     Connection *connection() const { return item; }
 
 private:
-    Netsmith *window;
+    EditingContext *context;
     // Owned while the command is not done; it is then outside the scene.
     Connection *item;
     DesignerComponent *source;

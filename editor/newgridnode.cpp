@@ -14,8 +14,8 @@ GridNode *createGridNode(int id)
 
 } // namespace
 
-NewGridNode::NewGridNode(Netsmith *window, double x, double y, int id, const QString &name)
-    : NewComponent(window, createGridNode(id), x, y, name)
+NewGridNode::NewGridNode(EditingContext *context, double x, double y, int id, const QString &name)
+    : NewComponent(context, createGridNode(id), x, y, name)
 {
 }
 

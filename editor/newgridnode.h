@@ -8,7 +8,7 @@ class GridNode;
 class NewGridNode : public NewComponent
 {
 public:
-    NewGridNode(Netsmith *window, double x, double y, int id, const QString &name);
+    NewGridNode(EditingContext *context, double x, double y, int id, const QString &name);
 
     GridNode *gridNode() const;
 };

@@ -15,8 +15,8 @@ Link *createLink(int id)
 
 } // namespace
 
-NewLink::NewLink(Netsmith *window, double x, double y, int id, const QString &name)
-    : NewComponent(window, createLink(id), x, y, name)
+NewLink::NewLink(EditingContext *context, double x, double y, int id, const QString &name)
+    : NewComponent(context, createLink(id), x, y, name)
 {
 }
 

@@ -8,7 +8,7 @@ class Link;
 class NewLink : public NewComponent
 {
 public:
-    NewLink(Netsmith *window, double x, double y, int id, const QString &name);
+    NewLink(EditingContext *context, double x, double y, int id, const QString &name);
 
     Link *link() const;
 };

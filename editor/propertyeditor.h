@@ -1,8 +1,9 @@
 #pragma once
 
+class EditingContext;
 class GridNode;
 class Link;
-class Netsmith;
+class QWidget;
 
 // Runs the property dialogs of the drawn network: a grid node's or a link's values, applied as
 // an undoable command, and the network's name, which is not part of the undo history.
@@ -12,10 +13,11 @@ class PropertyEditor
 {
 public:
     // Edits the first selected item (lowest id) when it is a grid node or a link.
-    static void editComponent(Netsmith *window);
-    static void editNetwork(Netsmith *window);
+    // The dialogs and their messages are shown over parent.
+    static void editComponent(EditingContext *context, QWidget *parent);
+    static void editNetwork(EditingContext *context, QWidget *parent);
 
 private:
-    static void editGridNode(Netsmith *window, GridNode *node);
-    static void editLink(Netsmith *window, Link *link);
+    static void editGridNode(EditingContext *context, QWidget *parent, GridNode *node);
+    static void editLink(EditingContext *context, QWidget *parent, Link *link);
 };

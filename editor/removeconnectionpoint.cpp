@@ -1,12 +1,12 @@
 #include "editor/removeconnectionpoint.h"
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "editor/selection.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
 
-RemoveConnectionPoint::RemoveConnectionPoint(Netsmith *window, Connection *connection, const QPointF &pointPos)
-    : window(window)
+RemoveConnectionPoint::RemoveConnectionPoint(EditingContext *context, Connection *connection, const QPointF &pointPos)
+    : context(context)
     , connection(connection)
     , pointPos(pointPos)
 {
@@ -15,7 +15,7 @@ RemoveConnectionPoint::RemoveConnectionPoint(Netsmith *window, Connection *conne
 void RemoveConnectionPoint::redo()
 {
     connection->removePoint(pointPos, &mergeMidpoint);
-    window->selection().clearSelection();
+    context->selection().clearSelection();
     done = true;
 }
 

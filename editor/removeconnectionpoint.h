@@ -5,19 +5,19 @@
 #include "editor/command.h"
 
 class Connection;
-class Netsmith;
+class EditingContext;
 
 // Removes an intermediate point of a connection, merging the two segments that met there.
 class RemoveConnectionPoint : public Command
 {
 public:
-    RemoveConnectionPoint(Netsmith *window, Connection *connection, const QPointF &pointPos);
+    RemoveConnectionPoint(EditingContext *context, Connection *connection, const QPointF &pointPos);
 
     void redo() override;
     void undo() override;
 
 private:
-    Netsmith *window;
+    EditingContext *context;
     Connection *connection;
     QPointF pointPos;
     // Middle of the merged segment, where undo splits it again; set by redo.

@@ -1,62 +1,54 @@
 #include "editor/sceneeditor.h"
 
 #include <QDebug>
-#include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QLineF>
 #include <QMenu>
 
-#include "app/netsmith.h"
 #include "editor/addconnectionpoint.h"
 #include "editor/deleteitems.h"
+#include "editor/editingcontext.h"
 #include "editor/newconnection.h"
 #include "editor/newgridnode.h"
 #include "editor/newlink.h"
 #include "editor/removeconnectionpoint.h"
+#include "editor/scenegeometry.h"
 #include "editor/selection.h"
 #include "editor/selectiondragger.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
 #include "model/link.h"
 
-namespace {
+using SceneGeometry::itemAt;
 
-// Points nearer than this to an intermediate point of a connection are on that point.
-constexpr qreal PointReach = 4;
-
-Connection *asConnection(DesignerItem *item)
-{
-    return item && item->type() == Connection::Type ? static_cast<Connection *>(item) : nullptr;
-}
-
-QPointF nearestOnLine(const QLineF &line, const QPointF &pos)
-{
-    const QPointF d = line.p2() - line.p1();
-    const qreal lengthSquared = QPointF::dotProduct(d, d);
-    if (lengthSquared <= 0)
-        return line.p1();
-    const qreal t = qBound(0.0, QPointF::dotProduct(pos - line.p1(), d) / lengthSquared, 1.0);
-    return line.p1() + t * d;
-}
-
-} // namespace
-
-SceneEditor::SceneEditor(Netsmith *window, SelectionDragger *dragger)
-    : window(window)
+SceneEditor::SceneEditor(EditingContext *context, SelectionDragger *dragger, const MenuActions &actions,
+                         QWidget *menuParent)
+    : context(context)
     , dragger(dragger)
+    , menuActions(actions)
+    , menuParent(menuParent)
 {
+    contextConnections = {
+        QObject::connect(context, &EditingContext::gesturesInterrupted, context, [this] { abandonGesture(); }),
+        QObject::connect(context, &EditingContext::aboutToClear, context,
+                         [this] {
+                             forgetContext();
+                             this->dragger->removeRubberBand();
+                         }),
+    };
 }
 
 SceneEditor::~SceneEditor()
 {
+    for (const QMetaObject::Connection &connection : contextConnections)
+        QObject::disconnect(connection);
     deleteDrawing();
 }
 
 QGraphicsScene *SceneEditor::scene() const
 {
-    return window->scene();
+    return context->scene();
 }
 
 bool SceneEditor::sceneEvent(QEvent *event)
@@ -124,13 +116,13 @@ void SceneEditor::mouseRelease(QGraphicsSceneMouseEvent *event)
             dragger->pointerRelease(pos, event->modifiers() & Qt::ControlModifier);
             break;
         case GridNodeMode: {
-            const int id = window->takeNextId();
-            window->executeCommand(new NewGridNode(window, pos.x(), pos.y(), id, newGridNodeName()));
+            const int id = context->takeNextId();
+            context->executeCommand(new NewGridNode(context, pos.x(), pos.y(), id, context->newGridNodeName()));
             break;
         }
         case LinkMode: {
-            const int id = window->takeNextId();
-            window->executeCommand(new NewLink(window, pos.x(), pos.y(), id, newLinkName()));
+            const int id = context->takeNextId();
+            context->executeCommand(new NewLink(context, pos.x(), pos.y(), id, context->newLinkName()));
             break;
         }
         case ConnectionMode:
@@ -144,16 +136,6 @@ void SceneEditor::mouseRelease(QGraphicsSceneMouseEvent *event)
     }
 }
 
-QString SceneEditor::newGridNodeName()
-{
-    return tr("NewGridNode%1").arg(gridNodeNameCounter++);
-}
-
-QString SceneEditor::newLinkName()
-{
-    return tr("NewLink%1").arg(linkNameCounter++);
-}
-
 // ---- Drawing a connection ---------------------------------------------------------------
 
 void SceneEditor::startDrawing(const QPointF &pos)
@@ -163,7 +145,7 @@ void SceneEditor::startDrawing(const QPointF &pos)
     auto *source = static_cast<DesignerComponent *>(itemAt(scene(), pos, true));
     if (!source)
         return;
-    drawing = new Connection(scene(), window->takeNextId());
+    drawing = new Connection(scene(), context->takeNextId());
     drawing->setSource(source);
     drawing->setLooseEnd(pos);
     scene()->update();
@@ -179,10 +161,10 @@ void SceneEditor::finishDrawing(const QPointF &pos)
     const bool accepted = source && target && target != source
         && (source->type() == Link::Type || target->type() == Link::Type);
     if (accepted) {
-        const int id = window->takeNextId();
-        auto *command = new NewConnection(window, source, target, id);
+        const int id = context->takeNextId();
+        auto *command = new NewConnection(context, source, target, id);
         deleteDrawing();
-        window->executeCommand(command);
+        context->executeCommand(command);
     } else {
         deleteDrawing();
         scene()->update();
@@ -209,13 +191,12 @@ void SceneEditor::contextMenu(QGraphicsSceneContextMenuEvent *event)
     contextItem = hit;
     contextPos = event->scenePos();
 
-    NetsmithUi &ui = window->ui();
-    Selection &selection = window->selection();
-    QMenu menu(window);
+    Selection &selection = context->selection();
+    QMenu menu(menuParent);
     if (selection.contains(item->id()) && selection.size() > 1) {
         contextTargets = selection.items();
         if (!contextTargets.isEmpty())
-            menu.addAction(ui.actionDelete_Components);
+            menu.addAction(menuActions.deleteItems);
     } else {
         contextTargets.clear();
         contextTargets.insert(item->id(), item);
@@ -223,14 +204,14 @@ void SceneEditor::contextMenu(QGraphicsSceneContextMenuEvent *event)
             selection.selectItem(item, true);
             scene()->update();
         }
-        if (Connection *connection = asConnection(item)) {
+        if (auto *connection = qgraphicsitem_cast<Connection *>(item)) {
             QPointF found;
             const bool onPoint = connection->findPoint(contextPos, &found);
-            menu.addAction(onPoint ? ui.actionRemove_Point : ui.actionAdd_Point);
-            menu.addAction(ui.actionDelete_Components);
+            menu.addAction(onPoint ? menuActions.removePoint : menuActions.addPoint);
+            menu.addAction(menuActions.deleteItems);
         } else {
-            menu.addAction(ui.actionDelete_Components);
-            menu.addAction(ui.action_Properties);
+            menu.addAction(menuActions.deleteItems);
+            menu.addAction(menuActions.properties);
         }
     }
     if (!menu.actions().isEmpty())
@@ -249,22 +230,22 @@ void SceneEditor::forgetContext()
 void SceneEditor::deleteSelection()
 {
     abandonGesture();
-    const Selection &selection = window->selection();
+    const Selection &selection = context->selection();
     if (selection.isEmpty())
         return;
-    window->executeCommand(new DeleteItems(window, selection.items()));
+    context->executeCommand(new DeleteItems(context, selection.items()));
 }
 
 void SceneEditor::addConnectionPoint()
 {
     if (contextTargets.isEmpty() || !contextItem)
         return;
-    Connection *connection = asConnection(contextTargets.first());
+    auto *connection = qgraphicsitem_cast<Connection *>(contextTargets.first());
     if (!connection)
         return;
     // The menu opens within reach of the line, not always on it; the point goes onto it.
-    window->executeCommand(
-        new AddConnectionPoint(window, connection, pointOnConnection(connection, contextPos), QPointF()));
+    context->executeCommand(
+        new AddConnectionPoint(context, connection, SceneGeometry::pointOnConnection(connection, contextPos), QPointF()));
     scene()->update();
 }
 
@@ -272,12 +253,12 @@ void SceneEditor::removeConnectionPoint()
 {
     if (contextTargets.isEmpty() || !contextItem)
         return;
-    Connection *connection = asConnection(contextTargets.first());
+    auto *connection = qgraphicsitem_cast<Connection *>(contextTargets.first());
     if (!connection)
         return;
     QPointF point;
     if (connection->findPoint(contextPos, &point)) {
-        window->executeCommand(new RemoveConnectionPoint(window, connection, point));
+        context->executeCommand(new RemoveConnectionPoint(context, connection, point));
         scene()->update();
     } else {
         qDebug("Netsmith::removeConnectionPoint: Cannot remove point %d %d", int(contextPos.x()),
@@ -287,19 +268,18 @@ void SceneEditor::removeConnectionPoint()
 
 // ---- Cancel -------------------------------------------------------------------------------
 
-void SceneEditor::cancel()
+bool SceneEditor::cancel()
 {
-    if (dragger->rubberBand()) {
+    if (dragger->rubberBand())
         dragger->removeRubberBand();
-    } else if (dragger->isDragging()) {
+    else if (dragger->isDragging())
         dragger->discardDragCopies();
-    } else if (drawing) {
+    else if (drawing)
         deleteDrawing();
-    } else {
-        window->clearSimulation();
-        return;
-    }
+    else
+        return false;
     scene()->update();
+    return true;
 }
 
 void SceneEditor::abandonGesture()
@@ -309,55 +289,4 @@ void SceneEditor::abandonGesture()
     dragger->discardDragCopies();
     deleteDrawing();
     scene()->update();
-}
-
-// ---- Scene geometry ----------------------------------------------------------------------
-
-DesignerItem *SceneEditor::itemAt(QGraphicsScene *scene, const QPointF &pos, bool componentsOnly,
-                                  QGraphicsItem **hit)
-{
-    const QRectF square(pos.x() > 2 ? pos.x() - 2 : 0, pos.y() > 2 ? pos.y() - 2 : 0, 4, 4);
-    QGraphicsItem *first = nullptr;
-    const QList<QGraphicsItem *> found =
-        scene->items(square, Qt::IntersectsItemShape, Qt::DescendingOrder);
-    for (QGraphicsItem *item : found) {
-        if (!item->data(DesignerItem::MarkerDataKey).toBool()) {
-            first = item;
-            break;
-        }
-    }
-    if (hit)
-        *hit = first;
-    if (!first)
-        return nullptr;
-    // Only the topmost unmarked item counts: an item lying under it is never found.
-    QGraphicsItem *top = first->topLevelItem();
-    if (!DesignerItem::isNetworkItem(top))
-        return nullptr;
-    if (componentsOnly && !DesignerItem::isComponentItem(top))
-        return nullptr;
-    return static_cast<DesignerItem *>(top);
-}
-
-QPointF SceneEditor::clampToScene(QGraphicsScene *scene, const QPointF &pos)
-{
-    const QRectF rect = scene->sceneRect();
-    return QPointF(qBound(rect.left(), pos.x(), rect.right()), qBound(rect.top(), pos.y(), rect.bottom()));
-}
-
-QPointF SceneEditor::pointOnConnection(const Connection *connection, const QPointF &pos)
-{
-    QPointF best = pos;
-    qreal bestDistance = -1;
-    for (QGraphicsLineItem *segment : connection->segments()) {
-        if (segment->contains(segment->mapFromScene(pos)))
-            return pos;
-        const QPointF candidate = nearestOnLine(segment->line(), pos);
-        const qreal distance = QLineF(candidate, pos).length();
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }

@@ -1,18 +1,21 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QList>
+#include <QMetaObject>
 #include <QPointF>
 
 #include "model/itemset.h"
 
 class Connection;
 class DesignerItem;
-class Netsmith;
+class EditingContext;
+class QAction;
 class QEvent;
 class QGraphicsItem;
 class QGraphicsScene;
 class QGraphicsSceneContextMenuEvent;
 class QGraphicsSceneMouseEvent;
+class QWidget;
 class SelectionDragger;
 
 // Turns the mouse events of the network scene into edits: the four editing modes, placing
@@ -20,12 +23,21 @@ class SelectionDragger;
 // pointer mode the left button is handed to the SelectionDragger.
 class SceneEditor
 {
-    Q_DECLARE_TR_FUNCTIONS(Netsmith)
-
 public:
     enum EditMode { PointerMode, GridNodeMode, LinkMode, ConnectionMode };
 
-    SceneEditor(Netsmith *window, SelectionDragger *dragger);
+    // The actions that the item context menu offers; their slots act on contextTargets().
+    struct MenuActions
+    {
+        QAction *deleteItems = nullptr;
+        QAction *properties = nullptr;
+        QAction *addPoint = nullptr;
+        QAction *removePoint = nullptr;
+    };
+
+    // The context menu is shown over menuParent.
+    SceneEditor(EditingContext *context, SelectionDragger *dragger, const MenuActions &actions,
+                QWidget *menuParent);
     ~SceneEditor();
 
     SceneEditor(const SceneEditor &) = delete;
@@ -38,12 +50,9 @@ public:
     // Changes only the mode: neither the selection nor a gesture in progress.
     void setEditMode(EditMode newMode) { mode = newMode; }
 
-    QString newGridNodeName();
-    QString newLinkName();
-
-    // Escape: ends the gesture in progress (rubber band, drag, drawing); with none, clears the
-    // simulation display.
-    void cancel();
+    // Escape: ends the gesture in progress (rubber band, drag, drawing). False when there was
+    // none: the caller then clears the simulation display.
+    bool cancel();
     // Drops the drag copies and the connection being drawn. Called before anything changes the
     // network or looks it up, so that no copy or half-drawn connection is ever taken for a
     // network item.
@@ -58,16 +67,6 @@ public:
 
     Connection *drawingConnection() const { return drawing; }
 
-    // The network item under a scene position (a component only, with componentsOnly), found
-    // through the topmost graphics item there that is not a selection marker; hit receives that
-    // graphics item. Null when there is none.
-    static DesignerItem *itemAt(QGraphicsScene *scene, const QPointF &pos, bool componentsOnly,
-                                QGraphicsItem **hit = nullptr);
-    static QPointF clampToScene(QGraphicsScene *scene, const QPointF &pos);
-    // The position on the connection's polyline where a click at pos splits it: pos itself when
-    // it lies on a segment, otherwise the nearest point of the nearest segment.
-    static QPointF pointOnConnection(const Connection *connection, const QPointF &pos);
-
 private:
     void mousePress(QGraphicsSceneMouseEvent *event);
     void mouseMove(QGraphicsSceneMouseEvent *event);
@@ -78,11 +77,12 @@ private:
     void deleteDrawing();
     QGraphicsScene *scene() const;
 
-    Netsmith *window;
+    EditingContext *context;
     SelectionDragger *dragger;
+    MenuActions menuActions;
+    QWidget *menuParent;
+    QList<QMetaObject::Connection> contextConnections;
     EditMode mode = PointerMode;
-    int gridNodeNameCounter = 0;
-    int linkNameCounter = 0;
     // The connection shown while one is drawn, owned; null otherwise.
     Connection *drawing = nullptr;
     // Set by every left press, cleared at the end of every move.

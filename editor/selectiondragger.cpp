@@ -5,26 +5,17 @@
 #include <QGraphicsScene>
 #include <QPen>
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "editor/addconnectionpoint.h"
 #include "editor/moveitems.h"
-#include "editor/sceneeditor.h"
+#include "editor/scenegeometry.h"
 #include "editor/selection.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
 #include "model/itemqueries.h"
 
-namespace {
-
-Connection *asConnection(DesignerItem *item)
-{
-    return item && item->type() == Connection::Type ? static_cast<Connection *>(item) : nullptr;
-}
-
-} // namespace
-
-SelectionDragger::SelectionDragger(Netsmith *window)
-    : window(window)
+SelectionDragger::SelectionDragger(EditingContext *context)
+    : context(context)
 {
 }
 
@@ -38,12 +29,12 @@ SelectionDragger::~SelectionDragger()
 
 void SelectionDragger::pointerPress(const QPointF &pos, bool ctrl)
 {
-    QGraphicsScene *scene = window->scene();
+    QGraphicsScene *scene = context->scene();
     // A press without the release of the previous one (the grab was lost) starts afresh.
     removeRubberBand();
     discardDragCopies();
 
-    if (DesignerItem *hit = SceneEditor::itemAt(scene, pos, false)) {
+    if (DesignerItem *hit = SceneGeometry::itemAt(scene, pos, false)) {
         pressOnItem(hit, pos, ctrl);
         pressPos = pos;
         dragOrigin = pos;
@@ -60,8 +51,8 @@ void SelectionDragger::pointerPress(const QPointF &pos, bool ctrl)
 
 void SelectionDragger::pressOnItem(DesignerItem *hit, const QPointF &pos, bool ctrl)
 {
-    Selection &selection = window->selection();
-    Connection *connection = asConnection(hit);
+    Selection &selection = context->selection();
+    Connection *connection = qgraphicsitem_cast<Connection *>(hit);
     QPointF point;
     const bool onPoint = connection && connection->findPoint(pos, &point);
 
@@ -118,12 +109,12 @@ void SelectionDragger::pointerMove(const QPointF &pos, bool firstMoveAfterPress)
         band->setRect(QRectF(bandOrigin, pos).normalized());
         return;
     }
-    if (!window->selection().isEmpty() && copies.isEmpty() && firstMoveAfterPress) {
+    if (!context->selection().isEmpty() && copies.isEmpty() && firstMoveAfterPress) {
         startDrag();
         return;
     }
     if (!copies.isEmpty()) {
-        const QPointF p = SceneEditor::clampToScene(window->scene(), pos);
+        const QPointF p = SceneGeometry::clampToScene(context->scene(), pos);
         copies.moveBy(p - dragOrigin);
         dragOrigin = p;
     }
@@ -136,17 +127,17 @@ void SelectionDragger::startDrag()
     discardDragCopies();
     copyLayer = new QGraphicsItemGroup;
     copyLayer->setZValue(20000);
-    window->scene()->addItem(copyLayer);
+    context->scene()->addItem(copyLayer);
     if (!startBending())
         copySelection();
-    window->scene()->update();
+    context->scene()->update();
 }
 
 // What ItemSet::cloneSet(true) makes, each copy handed to the copy layer as soon as it exists:
 // the newest top-level item leaves the scene's list of them without a search.
 void SelectionDragger::copySelection()
 {
-    const ItemSet &selected = window->selection().items();
+    const ItemSet &selected = context->selection().items();
     for (DesignerItem *item : selected) {
         if (DesignerItem::isComponentItem(item))
             adopt(item->clone());
@@ -156,7 +147,7 @@ void SelectionDragger::copySelection()
         return clone ? clone : end;
     };
     for (DesignerItem *item : selected) {
-        if (Connection *connection = asConnection(item))
+        if (Connection *connection = qgraphicsitem_cast<Connection *>(item))
             adopt(connection->copy(copyOfEnd(connection->source()), copyOfEnd(connection->destination()), true));
     }
 }
@@ -171,16 +162,16 @@ void SelectionDragger::adopt(DesignerItem *copy)
 // point at the press position follows the mouse with only that point movable.
 bool SelectionDragger::startBending()
 {
-    const ItemSet &selected = window->selection().items();
+    const ItemSet &selected = context->selection().items();
     if (selected.size() != 1)
         return false;
-    Connection *connection = asConnection(selected.first());
+    Connection *connection = qgraphicsitem_cast<Connection *>(selected.first());
     QPointF point;
     if (!connection || !connection->markerContains(pressPos) || connection->findPoint(pressPos, &point))
         return false;
 
     // The marker reaches beyond the line's thin shape: the split goes onto the line.
-    insertPos = SceneEditor::pointOnConnection(connection, pressPos);
+    insertPos = SceneGeometry::pointOnConnection(connection, pressPos);
     pointInsertCopy = connection->copy(connection->source(), connection->destination(), false);
     adopt(pointInsertCopy);
     const QList<QPointF> existing = pointInsertCopy->points();
@@ -193,8 +184,8 @@ bool SelectionDragger::startBending()
 
 void SelectionDragger::pointerRelease(const QPointF &pos, bool ctrl)
 {
-    QGraphicsScene *scene = window->scene();
-    Selection &selection = window->selection();
+    QGraphicsScene *scene = context->scene();
+    Selection &selection = context->selection();
     if (band) {
         const QRectF rect = band->rect();
         if (!ctrl)
@@ -218,25 +209,25 @@ void SelectionDragger::pointerRelease(const QPointF &pos, bool ctrl)
 
     Command *command = nullptr;
     if (pointInsertCopy) {
-        if (Connection *connection = asConnection(selection.items().value(pointInsertCopy->id())))
-            command = new AddConnectionPoint(window, connection, insertPos, pos);
+        if (Connection *connection = qgraphicsitem_cast<Connection *>(selection.items().value(pointInsertCopy->id())))
+            command = new AddConnectionPoint(context, connection, insertPos, pos);
     } else {
         // Each selected connection moves exactly its selected points.
         ItemSet moving = selection.items();
         moving.pinPoints(moving.selectedPointsByConnection());
         if (moving.hasMovableContent())
-            command = new MoveItems(window, moving, SceneEditor::clampToScene(scene, pos) - pressPos);
+            command = new MoveItems(context, moving, SceneGeometry::clampToScene(scene, pos) - pressPos);
     }
     discardDragCopies();
     if (command)
-        window->executeCommand(command);
+        context->executeCommand(command);
 }
 
 // ---- Select all, cleanup --------------------------------------------------------------------
 
 void SelectionDragger::selectAll()
 {
-    window->selection().setSelection(ItemQueries::itemsOfType(window->scene(), 0), true);
+    context->selection().setSelection(ItemQueries::itemsOfType(context->scene(), 0), true);
 }
 
 void SelectionDragger::removeRubberBand()

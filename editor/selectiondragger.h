@@ -6,7 +6,7 @@
 
 class Connection;
 class DesignerItem;
-class Netsmith;
+class EditingContext;
 class QGraphicsItemGroup;
 class QGraphicsRectItem;
 
@@ -16,7 +16,7 @@ class QGraphicsRectItem;
 class SelectionDragger
 {
 public:
-    explicit SelectionDragger(Netsmith *window);
+    explicit SelectionDragger(EditingContext *context);
     ~SelectionDragger();
 
     SelectionDragger(const SelectionDragger &) = delete;
@@ -42,7 +42,7 @@ private:
     void copySelection();
     void adopt(DesignerItem *copy);
 
-    Netsmith *window;
+    EditingContext *context;
     // The copies that follow the mouse; empty when no drag is in progress.
     ItemSet copies;
     // Owns the copies, drawn above everything else; null when no drag is in progress. As

@@ -6,13 +6,11 @@
 #include <QPointF>
 #include <QString>
 
-class QGraphicsLineItem;
 class QGraphicsPathItem;
-class QGraphicsTextItem;
 class QTransform;
 
 // One curve of a graph as a graph view has prepared it: the curve's points as a path in data
-// coordinates, its pen and name, and the scene items of the view's last layout.
+// coordinates, its pen and name, and its scene item in the view's last layout.
 struct PreparedCurve
 {
     // Finite and small enough for QPainterPath, which silently drops larger coordinates.
@@ -28,10 +26,8 @@ struct PreparedCurve
     // drawable range leave a gap like undrawable data points do.
     QPainterPath mappedPath(const QTransform &transform) const;
 
-    // Scene items of the last layout; the scene owns them.
+    // The curve's item in the view's last layout; the scene owns it.
     QGraphicsPathItem *pathItem = nullptr;
-    QGraphicsLineItem *legendLine = nullptr;
-    QGraphicsTextItem *legendText = nullptr;
 
     QPainterPath path;     // drawable points in data coordinates, in the order they were added
     QList<QPointF> points; // every point in the order it was added, for the point table

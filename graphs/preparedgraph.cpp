@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "graphs/csvwriter.h"
 #include "graphs/preparedcurve.h"
 
 PreparedGraph::~PreparedGraph()
@@ -38,4 +39,20 @@ void PreparedGraph::fitAxis(double &low, double &high)
 double PreparedGraph::headroomEnd(double maximum)
 {
     return maximum > 0 ? 1.1 * maximum : maximum;
+}
+
+bool PreparedGraph::writeCsv(QIODevice *device) const
+{
+    CsvWriter csv(device);
+    csv.field(QStringLiteral("curve"))
+        .field(xText.isEmpty() ? QStringLiteral("x") : xText)
+        .field(yText.isEmpty() ? QStringLiteral("y") : yText);
+    csv.endRow();
+    for (const PreparedCurve *curve : curves) {
+        for (const QPointF &p : curve->points) {
+            csv.field(curve->text).field(p.x()).field(p.y());
+            csv.endRow();
+        }
+    }
+    return csv.ok();
 }

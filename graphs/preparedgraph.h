@@ -5,6 +5,7 @@
 
 struct PreparedCurve;
 class QGraphicsItemGroup;
+class QIODevice;
 
 // A graph as a graph view has prepared it once: its curves as paths in data coordinates, its
 // texts and the effective axis limits, plus the scene groups of the view's last layout.
@@ -25,6 +26,11 @@ struct PreparedGraph
     // The end of an axis with its headroom: 10 per cent beyond a positive maximum, none
     // beyond a zero or negative one (a product there would cut the plot short instead).
     static double headroomEnd(double maximum);
+
+    // Every point of every curve as CSV, one row per point: curve name, x and y, under a
+    // header row that names the axes ("x" and "y" when they have no text). False when the
+    // device refused a write.
+    bool writeCsv(QIODevice *device) const;
 
     // Limits closer than this count as equal; it keeps every scale factor finite.
     static constexpr double MinimumExtent = 1e-100;

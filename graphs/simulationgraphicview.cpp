@@ -2,22 +2,23 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGraphicsItemGroup>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
+#include "graphs/axisticks.h"
+#include "graphs/exportfile.h"
+#include "graphs/graphlegend.h"
 #include "graphs/preparedcurve.h"
 #include "graphs/preparedgraph.h"
 #include "graphs/showpoints.h"
@@ -29,17 +30,29 @@ namespace {
 // less these margins, which leave room for the check box row and the axis labels.
 constexpr int WidthMargin = 25;
 constexpr int HeightMargin = 105;
-// Scene x of the vertical axis; the end values of that axis sit left of it.
+// Scene x of the vertical axis when its labels fit left of it; wider labels move it right.
 constexpr double AxisX = 20;
-constexpr int TickCount = 20;
 constexpr double TickLength = 10;
-constexpr int LegendRowHeight = 15;
+// Room that a tick needs on each axis, so that labels neither crowd nor overlap.
+constexpr int VerticalTickSpacing = 40;
+constexpr int HorizontalTickSpacing = 80;
+// A curve with at most this many points in the shown range gets a marker on each point.
+constexpr int MarkedPointLimit = 30;
+constexpr double MarkerRadius = 3;
 // Delay before a layout that follows a resize; the first layout runs at once.
 constexpr int RelayoutDelayMs = 200;
+// One notch of the wheel shows this share of the horizontal range.
+constexpr double ZoomPerNotch = 0.8;
+// The narrowest zoom, as a share of the whole range.
+constexpr double SmallestZoom = 1e-9;
 
-QString numberText(double value)
+const QColor GridColor(228, 228, 228);
+
+// How far a vertical label's item reaches right of its tick: its empty margin, less a gap of
+// two pixels between the glyphs and the tick.
+double labelInset()
 {
-    return QStringLiteral("%1").arg(value);
+    return -(QTextDocument().documentMargin() - 2);
 }
 
 // A limit the script set, unless it cannot be drawn; otherwise the limit the points give.
@@ -48,16 +61,52 @@ double effectiveLimit(bool set, double value, double running)
     return set && PreparedCurve::isDrawable(value) ? value : running;
 }
 
+// The area a text item's glyphs cover, without the item's empty margin.
+QRectF glyphRect(const QGraphicsTextItem *item)
+{
+    const double m = item->document()->documentMargin();
+    return item->sceneBoundingRect().adjusted(m, m, -m, -m);
+}
+
+// A group that shows its children only within a rectangle: a zoomed curve must not be drawn
+// beyond the axes.
+class ClippingGroup : public QGraphicsItemGroup
+{
+public:
+    explicit ClippingGroup(const QRectF &clip)
+        : clip(clip)
+    {
+        setFlag(ItemClipsChildrenToShape);
+    }
+    QRectF boundingRect() const override { return clip; }
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.addRect(clip);
+        return path;
+    }
+
+private:
+    QRectF clip;
+};
+
 } // namespace
 
 SimulationGraphicView::SimulationGraphicView(QWidget *parent)
     : QWidget(parent)
+    , zoomLow(qQNaN())
+    , zoomHigh(qQNaN())
 {
     ui.setupUi(this);
     scene = new QGraphicsScene(ui.graphicsView);
     ui.graphicsView->setScene(scene);
     ui.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui.graphicsView->setRenderHint(QPainter::Antialiasing);
+    ui.graphicsView->viewport()->installEventFilter(this);
+    relayoutTimer.setObjectName(QStringLiteral("relayoutTimer"));
+    relayoutTimer.setParent(this);
+    relayoutTimer.setSingleShot(true);
+    connect(&relayoutTimer, &QTimer::timeout, this, &SimulationGraphicView::updateScene);
     connect(ui.viewResultsBtn, &QPushButton::clicked, this, &SimulationGraphicView::viewPoints);
     connect(ui.showRefCheck, &QCheckBox::stateChanged, this,
             &SimulationGraphicView::showRefStateChanged);
@@ -70,14 +119,15 @@ SimulationGraphicView::~SimulationGraphicView()
 
 void SimulationGraphicView::setGraphic(SimulationGraphic *graphic)
 {
-    // A graph given again replaces the old one, layout included; the next layout is a first
-    // one.
+    // A graph given again replaces the old one, layout and zoom included; the next layout is
+    // a first one.
     deleteLayout();
     delete prepared;
     prepared = nullptr;
     matrix.reset();
     drawnWidth = 0;
     drawnHeight = 0;
+    zoomLow = zoomHigh = qQNaN();
     if (!graphic)
         return;
 
@@ -103,14 +153,10 @@ void SimulationGraphicView::setGraphic(SimulationGraphic *graphic)
                 first = false;
                 continue;
             }
-            if (p.x() > maxX)
-                maxX = p.x();
-            if (p.y() > maxY)
-                maxY = p.y();
-            if (p.x() < minX)
-                minX = p.x();
-            if (p.y() < minY)
-                minY = p.y();
+            maxX = std::max(maxX, p.x());
+            maxY = std::max(maxY, p.y());
+            minX = std::min(minX, p.x());
+            minY = std::min(minY, p.y());
         }
         prepared->curves.append(preparedCurve);
     }
@@ -132,8 +178,24 @@ void SimulationGraphicView::setGraphic(SimulationGraphic *graphic)
         scheduleUpdate();
 }
 
+double SimulationGraphicView::shownMinX() const
+{
+    return isZoomed() ? zoomLow : (prepared ? prepared->minX : 0);
+}
+
+double SimulationGraphicView::shownMaxX() const
+{
+    return isZoomed() ? zoomHigh : (prepared ? PreparedGraph::headroomEnd(prepared->maxX) : 1);
+}
+
+bool SimulationGraphicView::isZoomed() const
+{
+    return !std::isnan(zoomLow);
+}
+
 void SimulationGraphicView::updateScene()
 {
+    relayoutTimer.stop();
     if (!prepared) {
         updatePending = false;
         return;
@@ -151,158 +213,162 @@ void SimulationGraphicView::updateScene()
     if (!prepared->title.isEmpty())
         setWindowTitle(prepared->title);
 
-    const double maxXs = PreparedGraph::headroomEnd(prepared->maxX);
-    const double maxYs = PreparedGraph::headroomEnd(prepared->maxY);
+    // The plot reaches 10 per cent beyond the maxima, unless the horizontal range is zoomed.
+    const double xLow = shownMinX();
+    const double xHigh = shownMaxX();
+    const double yLow = prepared->minY;
+    const double yHigh = PreparedGraph::headroomEnd(prepared->maxY);
     scene->setSceneRect(-AxisX, 0, areaWidth, areaHeight);
-    // minX lands on the vertical axis, maxXs on the right edge of the drawing area, minY on
-    // its bottom edge and maxYs on its top edge. An area too small for a plot still gets a
+    // xLow lands on the vertical axis, xHigh on the right edge of the drawing area, yLow on
+    // its bottom edge and yHigh on its top edge. An area too small for a plot still gets a
     // positive scale, so that nothing is drawn mirrored.
-    const double sx = std::max(areaWidth - AxisX, 1.0) / (maxXs - prepared->minX);
-    const double sy = std::max(areaHeight, 1.0) / (maxYs - prepared->minY);
-    matrix = QTransform(sx, 0, 0, -sy, AxisX - prepared->minX * sx, maxYs * sy);
+    const double left = axisX(yLow, yHigh, int(areaHeight));
+    const double sx = std::max(areaWidth - left, 1.0) / (xHigh - xLow);
+    const double sy = std::max(areaHeight, 1.0) / (yHigh - yLow);
+    matrix = QTransform(sx, 0, 0, -sy, left - xLow * sx, yHigh * sy);
+    const QRectF plot(QPointF(left, 0), QPointF(std::max(areaWidth, left + 1), areaHeight));
 
-    layOutAxes(w);
-    layOutCurves(w, h);
+    layOutAxes(w, plot, xLow, xHigh, yLow, yHigh);
+    layOutCurves(plot, xLow, xHigh);
 
     drawnWidth = areaWidth;
     drawnHeight = areaHeight;
     updatePending = false;
 }
 
-void SimulationGraphicView::layOutAxes(double width)
+double SimulationGraphicView::axisX(double yLow, double yHigh, int areaHeight) const
+{
+    // The vertical axis's labels end just left of its ticks and must not start left of the
+    // drawing area.
+    const AxisTicks ticks(yLow, yHigh, std::max(2, areaHeight / VerticalTickSpacing));
+    double widest = 0;
+    QGraphicsTextItem measure;
+    for (double value : ticks.values()) {
+        measure.setPlainText(ticks.label(value));
+        widest = std::max(widest, measure.boundingRect().width());
+    }
+    return std::max(AxisX, widest + TickLength - labelInset() - AxisX);
+}
+
+void SimulationGraphicView::layOutAxes(int width, const QRectF &plot, double xLow, double xHigh,
+                                       double yLow, double yHigh)
 {
     auto *axes = new QGraphicsItemGroup;
     scene->addItem(axes);
     prepared->axesGroup = axes;
+    axes->setZValue(-1); // the grid lies under the curves
 
     const QPen pen(Qt::darkGray, 1);
-    const double minX = prepared->minX;
-    const double minY = prepared->minY;
-    const double maxX = prepared->maxX;
-    const double maxY = prepared->maxY;
-    // Ticks and end values cover the limits, not the headroom beyond the maxima.
-    for (int i = 0; i <= TickCount; ++i) {
-        const bool end = i == 0 || i == TickCount;
-
-        const QPointF v = matrix.map(QPointF(minX, minY + i * (maxY - minY) / TickCount));
-        auto *verticalTick = new QGraphicsLineItem(v.x() - TickLength, v.y(), v.x(), v.y());
-        verticalTick->setPen(pen);
-        axes->addToGroup(verticalTick);
-        if (end) {
-            auto *value = new QGraphicsTextItem(numberText(i == 0 ? minY : maxY));
-            value->setPos(-AxisX, v.y() - value->boundingRect().height() / 2);
-            axes->addToGroup(value);
-        }
-
-        const QPointF u = matrix.map(QPointF(minX + i * (maxX - minX) / TickCount, minY));
-        auto *horizontalTick = new QGraphicsLineItem(u.x(), u.y() + TickLength, u.x(), u.y());
-        horizontalTick->setPen(pen);
-        axes->addToGroup(horizontalTick);
-        if (end) {
-            auto *value = new QGraphicsTextItem(numberText(i == 0 ? minX : maxX));
-            value->setPos(u.x() - value->boundingRect().width() / 2, u.y() + 13);
-            axes->addToGroup(value);
-        }
-    }
-
-    // The axis lines join the ticks from the origin to the last tick.
-    const QPointF origin = matrix.map(QPointF(minX, minY));
-    auto *verticalAxis = new QGraphicsLineItem(QLineF(origin, matrix.map(QPointF(minX, maxY))));
-    verticalAxis->setPen(pen);
-    axes->addToGroup(verticalAxis);
-    auto *horizontalAxis = new QGraphicsLineItem(QLineF(origin, matrix.map(QPointF(maxX, minY))));
-    horizontalAxis->setPen(pen);
-    axes->addToGroup(horizontalAxis);
-
+    const QPen gridPen(GridColor, 1);
     const QColor textColor(32, 32, 32, 255);
-    const double originY = origin.y();
+    auto addLine = [axes](const QLineF &line, const QPen &linePen) {
+        auto *item = new QGraphicsLineItem(line);
+        item->setPen(linePen);
+        axes->addToGroup(item);
+    };
+
+    // The axis texts come first; a tick label that would overlap a text placed before it is
+    // left out.
+    QList<QRectF> taken;
     auto *yText = new QGraphicsTextItem(prepared->yText);
     yText->setDefaultTextColor(textColor);
     yText->setPos(-10, 0);
     axes->addToGroup(yText);
     auto *xText = new QGraphicsTextItem(prepared->xText);
     xText->setDefaultTextColor(textColor);
-    xText->setPos(width - 45 - xText->boundingRect().width(), originY + 28);
+    xText->setPos(width - 45 - xText->boundingRect().width(), plot.bottom() + 28);
     axes->addToGroup(xText);
+    for (const QGraphicsTextItem *text : {yText, xText}) {
+        if (!text->toPlainText().isEmpty())
+            taken << glyphRect(text);
+    }
+    auto addLabel = [axes, &taken](const QString &text, const QPointF &anchor,
+                                   Qt::Alignment alignment) {
+        auto *label = new QGraphicsTextItem(text);
+        const QRectF r = label->boundingRect();
+        label->setPos(alignment & Qt::AlignRight ? anchor.x() - r.width()
+                                                 : anchor.x() - r.width() / 2,
+                      alignment & Qt::AlignVCenter ? anchor.y() - r.height() / 2 : anchor.y());
+        const QRectF glyphs = glyphRect(label);
+        for (const QRectF &other : std::as_const(taken)) {
+            if (glyphs.intersects(other)) {
+                delete label;
+                return;
+            }
+        }
+        taken << glyphs;
+        axes->addToGroup(label);
+    };
+
+    const AxisTicks vertical(yLow, yHigh, std::max(2, int(plot.height()) / VerticalTickSpacing));
+    for (double value : vertical.values()) {
+        const double y = matrix.map(QPointF(xLow, value)).y();
+        if (value != yLow)
+            addLine(QLineF(plot.left(), y, plot.right(), y), gridPen);
+        addLine(QLineF(plot.left() - TickLength, y, plot.left(), y), pen);
+        addLabel(vertical.label(value), QPointF(plot.left() - TickLength - labelInset(), y),
+                 Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const AxisTicks horizontal(xLow, xHigh,
+                               std::max(2, int(plot.width()) / HorizontalTickSpacing));
+    for (double value : horizontal.values()) {
+        const double x = matrix.map(QPointF(value, yLow)).x();
+        if (value != xLow)
+            addLine(QLineF(x, plot.top(), x, plot.bottom()), gridPen);
+        addLine(QLineF(x, plot.bottom() + TickLength, x, plot.bottom()), pen);
+        addLabel(horizontal.label(value), QPointF(x, plot.bottom() + 13), Qt::AlignHCenter);
+    }
+
+    addLine(QLineF(plot.bottomLeft(), plot.topLeft()), pen);
+    addLine(QLineF(plot.bottomLeft(), plot.bottomRight()), pen);
 }
 
-void SimulationGraphicView::layOutCurves(int width, int height)
+void SimulationGraphicView::layOutCurves(const QRectF &plot, double xLow, double xHigh)
 {
     auto *legend = new QGraphicsItemGroup;
     scene->addItem(legend);
     prepared->legendGroup = legend;
-    auto *curves = new QGraphicsItemGroup;
+    // Lines stay within the plot (a dot on its edge shows whole); a zoomed range cuts them
+    // at the axes.
+    const double spill = isZoomed() ? 0 : 2 * MarkerRadius;
+    auto *curves = new ClippingGroup(plot.adjusted(-spill, -2 * MarkerRadius, spill, spill));
     scene->addItem(curves);
     prepared->curvesGroup = curves;
 
-    // The item's own font (the application's) at point size 8.
-    QFont font;
-    font.setPointSize(8);
-    const QFontMetrics metrics(font);
-    const int visibleRight = ui.graphicsView->viewport()->width() - int(AxisX);
-    const int lx = legendX(width, visibleRight, metrics);
-    auto legendText = [legend, &font, &metrics, lx, visibleRight](const QString &text,
-                                                                  const QString &toolTip) {
-        auto *item = new QGraphicsTextItem;
-        item->setFont(font);
-        const int room = visibleRight - (lx + 15) - 2 * int(item->document()->documentMargin());
-        item->setPlainText(metrics.elidedText(text, Qt::ElideRight, std::max(room, 0)));
-        item->setToolTip(toolTip);
-        legend->addToGroup(item);
-        return item;
-    };
-
-    const double axisY = matrix.map(QPointF(prepared->minX, prepared->minY)).y();
-    for (int k = 0; k < prepared->curves.size(); ++k) {
-        PreparedCurve *curve = prepared->curves.at(k);
-        curve->pathItem = new QGraphicsPathItem(curve->mappedPath(matrix));
+    QVector<QVector<QPolygonF>> lines;
+    for (PreparedCurve *curve : std::as_const(prepared->curves)) {
+        const QPainterPath mapped = curve->mappedPath(matrix);
+        curve->pathItem = new QGraphicsPathItem(mapped);
         curve->pathItem->setPen(curve->pen);
         curves->addToGroup(curve->pathItem);
-        if (curve->text.isEmpty())
-            continue;
+        lines.append(mapped.toSubpathPolygons().toVector());
 
-        // Every curve has its row, so an unnamed curve leaves an empty one. Rows that would
-        // come near the horizontal axis give way to a single "..." row.
-        const int ly = height / 2 + LegendRowHeight * k;
-        if (ly < axisY - LegendRowHeight) {
-            curve->legendLine = new QGraphicsLineItem(lx, ly, lx + 10, ly);
-            curve->legendLine->setPen(curve->pen);
-            curve->legendLine->setToolTip(curve->text);
-            legend->addToGroup(curve->legendLine);
-            curve->legendText = legendText(curve->text, curve->text);
-            curve->legendText->setPos(lx + 15, ly - curve->legendText->boundingRect().height() / 2);
-        } else if (ly < axisY) {
-            curve->legendText = legendText(tr("..."), curve->text);
-            curve->legendText->setPos(lx + 15,
-                                      ly - curve->legendText->boundingRect().height() / 2 - 5);
+        // Few points in the shown range: each gets a marker, so that a short series reads as
+        // measurements and not as a smooth line.
+        QList<QPointF> shown;
+        for (const QPointF &p : std::as_const(curve->points)) {
+            if (PreparedCurve::isDrawable(p) && p.x() >= xLow && p.x() <= xHigh)
+                shown.append(p);
         }
+        if (shown.isEmpty() || shown.size() > MarkedPointLimit)
+            continue;
+        QPainterPath markers;
+        for (const QPointF &p : std::as_const(shown))
+            markers.addEllipse(matrix.map(p), MarkerRadius, MarkerRadius);
+        auto *markerItem = new QGraphicsPathItem(markers, curve->pathItem);
+        QPen markerPen = curve->pen;
+        markerPen.setStyle(Qt::SolidLine);
+        markerItem->setPen(markerPen);
+        markerItem->setBrush(Qt::white);
     }
-    // The legend lies over the plot: a light box behind its rows keeps them readable where a
-    // curve passes under them.
-    if (!legend->childItems().isEmpty()) {
-        QRectF frame = legend->childrenBoundingRect().adjusted(-4, -1, 2, 1);
-        frame.setBottom(std::min(frame.bottom(), axisY - 1)); // the axis stays in sight
-        auto *box = new QGraphicsRectItem(frame);
-        box->setPen(QPen(QColor(200, 200, 200), 1));
-        box->setBrush(QColor(255, 255, 255, 220));
-        box->setZValue(-1);
-        legend->addToGroup(box);
-    }
+
+    // The graphics view shows the scene from its left edge on; the plot may reach beyond
+    // what it shows on the right and at the bottom, the legend must not.
+    const QWidget *viewport = ui.graphicsView->viewport();
+    const QRectF shown(-AxisX, 0, viewport->width(), viewport->height());
+    GraphLegend::layOut(legend, prepared->curves, lines, plot.intersected(shown));
     legend->setZValue(1);
     legend->setVisible(ui.showRefCheck->isChecked());
-}
-
-int SimulationGraphicView::legendX(int width, int visibleRight, const QFontMetrics &metrics) const
-{
-    // Four fifths of the way across, unless the widest name would run past the right edge of
-    // what the graphics view shows: then further left, but not beyond the middle. A name that
-    // is still too wide is cut short; its tool tip keeps it whole.
-    int widest = 0;
-    for (const PreparedCurve *curve : std::as_const(prepared->curves))
-        widest = std::max(widest, metrics.horizontalAdvance(curve->text));
-    QTextDocument document;
-    const int fitting = visibleRight - 15 - 2 * int(document.documentMargin()) - widest - 2;
-    return std::max(std::min((4 * width) / 5, fitting), width / 2);
 }
 
 void SimulationGraphicView::deleteLayout()
@@ -315,11 +381,8 @@ void SimulationGraphicView::deleteLayout()
     prepared->legendGroup = nullptr;
     prepared->axesGroup = nullptr;
     prepared->curvesGroup = nullptr;
-    for (PreparedCurve *curve : std::as_const(prepared->curves)) {
+    for (PreparedCurve *curve : std::as_const(prepared->curves))
         curve->pathItem = nullptr;
-        curve->legendLine = nullptr;
-        curve->legendText = nullptr;
-    }
 }
 
 void SimulationGraphicView::showRefStateChanged(int state)
@@ -345,12 +408,98 @@ bool SimulationGraphicView::event(QEvent *event)
     return QWidget::event(event);
 }
 
+bool SimulationGraphicView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui.graphicsView->viewport() || !prepared || !prepared->axesGroup)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier) || wheel->angleDelta().y() == 0)
+            return false;
+        const QPointF scenePoint = ui.graphicsView->mapToScene(wheel->position().toPoint());
+        zoom(matrix.inverted().map(scenePoint).x(), wheel->angleDelta().y());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && isZoomed()) {
+        zoomLow = zoomHigh = qQNaN();
+        relayOut();
+        return true;
+    }
+    return false;
+}
+
+void SimulationGraphicView::zoom(double anchorX, int wheelDelta)
+{
+    const double fullLow = prepared->minX;
+    const double fullHigh = PreparedGraph::headroomEnd(prepared->maxX);
+    const double low = shownMinX();
+    const double high = shownMaxX();
+    const double factor = std::pow(ZoomPerNotch, wheelDelta / 120.0);
+    const double span = (high - low) * factor;
+    if (span >= fullHigh - fullLow) {
+        zoomLow = zoomHigh = qQNaN();
+    } else {
+        if (span < (fullHigh - fullLow) * SmallestZoom)
+            return;
+        // The value under the pointer stays under it; the range stays within the graph's.
+        const double anchor = std::clamp(anchorX, low, high);
+        double newLow = anchor - (anchor - low) * factor;
+        newLow = std::clamp(newLow, fullLow, fullHigh - span);
+        zoomLow = newLow;
+        zoomHigh = newLow + span;
+    }
+    relayOut();
+}
+
+void SimulationGraphicView::relayOut()
+{
+    drawnWidth = drawnHeight = -1; // the size is the same, the range is not
+    updateScene();
+}
+
 void SimulationGraphicView::scheduleUpdate()
 {
     // At most one layout is pending; it uses the size current when it runs.
     if (updatePending)
         return;
     updatePending = true;
-    QTimer::singleShot(drawnHeight == 0 ? 0 : RelayoutDelayMs, this,
-                       &SimulationGraphicView::updateScene);
+    relayoutTimer.start(drawnHeight == 0 ? 0 : RelayoutDelayMs);
+}
+
+QString SimulationGraphicView::title() const
+{
+    return prepared ? prepared->title : QString();
+}
+
+QRectF SimulationGraphicView::pictureRect() const
+{
+    // The drawing area with the labels and texts that reach beyond it.
+    return scene->sceneRect().united(scene->itemsBoundingRect()).adjusted(-4, -4, 4, 4);
+}
+
+void SimulationGraphicView::paintPicture(QPainter &painter) const
+{
+    const QRectF source = pictureRect();
+    scene->render(&painter, QRectF(QPointF(0, 0), source.size()), source);
+}
+
+QByteArray SimulationGraphicView::pngData() const
+{
+    if (!prepared || !prepared->axesGroup)
+        return QByteArray();
+    return ExportFile::png(pictureRect().size().toSize(),
+                           [this](QPainter &painter) { paintPicture(painter); });
+}
+
+QByteArray SimulationGraphicView::svgData() const
+{
+    if (!prepared || !prepared->axesGroup)
+        return QByteArray();
+    return ExportFile::svg(pictureRect().size().toSize(), prepared->title,
+                           [this](QPainter &painter) { paintPicture(painter); });
+}
+
+bool SimulationGraphicView::writeCsv(QIODevice *device) const
+{
+    return prepared && prepared->writeCsv(device);
 }

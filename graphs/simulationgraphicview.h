@@ -1,18 +1,24 @@
 #pragma once
 
+#include <QRectF>
+#include <QTimer>
 #include <QTransform>
 #include <QWidget>
 
 #include "graphs/simulationgraphicviewui.h"
 
 struct PreparedGraph;
-class QFontMetrics;
 class QGraphicsScene;
+class QIODevice;
+class QPainter;
 class SimulationGraphic;
 
-// Draws one result graph: tick marks and end values on both axes, the axis texts, one line
-// per curve and a legend that can be hidden. The graph is prepared once (paths in data
-// coordinates, axis limits); each change of size lays it out again, at most every 200 ms.
+// Draws one result graph: ticks at rounded values with their labels and a light grid on both
+// axes, the axis texts, one line per curve (with a marker at each point when a curve has few)
+// and a legend, in the plot's emptiest corner, that can be hidden. The graph is prepared once
+// (paths in data coordinates, axis limits); each change of size lays it out again, at most
+// every 200 ms. Ctrl and the mouse wheel zoom the horizontal range around the pointer; a
+// double click shows the whole range again.
 class SimulationGraphicView : public QWidget
 {
     Q_OBJECT
@@ -23,6 +29,20 @@ public:
 
     void setGraphic(SimulationGraphic *graphic);
 
+    // The horizontal range shown: the whole range with its headroom, or the zoomed one.
+    double shownMinX() const;
+    double shownMaxX() const;
+    bool isZoomed() const;
+
+    // The graph as shown, as PNG or SVG bytes; empty before the first layout.
+    QByteArray pngData() const;
+    QByteArray svgData() const;
+    // Every point of every curve as CSV (see PreparedGraph::writeCsv); false without a graph
+    // or when the device refused a write.
+    bool writeCsv(QIODevice *device) const;
+    // The graph's title, or an empty string.
+    QString title() const;
+
 public Q_SLOTS:
     void viewPoints();
     void updateScene();
@@ -30,13 +50,19 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void deleteLayout();
-    void layOutAxes(double width);
-    void layOutCurves(int width, int height);
-    int legendX(int width, int visibleRight, const QFontMetrics &metrics) const;
+    void layOutAxes(int width, const QRectF &plot, double xLow, double xHigh, double yLow,
+                    double yHigh);
+    void layOutCurves(const QRectF &plot, double xLow, double xHigh);
+    double axisX(double yLow, double yHigh, int areaHeight) const;
     void scheduleUpdate();
+    void zoom(double anchorX, int wheelDelta);
+    void relayOut();
+    QRectF pictureRect() const;
+    void paintPicture(QPainter &painter) const;
 
     SimulationGraphicViewUi ui;
     QGraphicsScene *scene = nullptr; // owned by the form's graphics view
@@ -50,4 +76,8 @@ private:
     double drawnWidth = 0;  // size of the drawing area at the last layout
     double drawnHeight = 0;
     bool updatePending = false; // a layout has been scheduled and has not run yet
+    QTimer relayoutTimer;       // runs while a layout is pending
+    // The zoomed horizontal range; both NaN while the whole range is shown.
+    double zoomLow;
+    double zoomHigh;
 };

@@ -1,8 +1,11 @@
 #include "graphs/simulationresults.h"
 
+#include <QBuffer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "graphs/exportfile.h"
 #include "graphs/simulationgraphic.h"
 #include "graphs/simulationgraphicview.h"
 
@@ -11,6 +14,8 @@ SimulationResults::SimulationResults(QWidget *parent)
 {
     ui.setupUi(this);
     connect(ui.okBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui.saveGraphBtn, &QPushButton::clicked, this, &SimulationResults::saveGraph);
+    ui.saveGraphBtn->setEnabled(false);
 }
 
 void SimulationResults::setGraphics(QList<SimulationGraphic *> graphs)
@@ -29,4 +34,61 @@ void SimulationResults::setGraphics(QList<SimulationGraphic *> graphs)
             ui.graphsTab->removeTab(0); // the form's placeholder page
         view->setGraphic(graphic);
     }
+    ui.saveGraphBtn->setEnabled(currentView() != nullptr);
+}
+
+SimulationGraphicView *SimulationResults::currentView() const
+{
+    return qobject_cast<SimulationGraphicView *>(ui.graphsTab->currentWidget());
+}
+
+bool SimulationResults::saveCurrentGraph(const QString &path, QString *error)
+{
+    SimulationGraphicView *view = currentView();
+    if (!view) {
+        *error = tr("There is no graph to save.");
+        return false;
+    }
+    QByteArray data;
+    switch (ExportFile::formatOf(path)) {
+    case ExportFile::Png:
+        data = view->pngData();
+        break;
+    case ExportFile::Svg:
+        data = view->svgData();
+        break;
+    case ExportFile::Csv: {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        view->writeCsv(&buffer);
+        break;
+    }
+    case ExportFile::Unknown:
+        *error = tr("%1 does not end in .png, .svg or .csv: the graph can be saved as a PNG "
+                    "image, an SVG drawing or a CSV table of its points.")
+                     .arg(path);
+        return false;
+    }
+    if (data.isEmpty()) {
+        *error = tr("The graph has not been drawn yet; show its tab first.");
+        return false;
+    }
+    return ExportFile::save(path, data, error);
+}
+
+void SimulationResults::saveGraph()
+{
+    SimulationGraphicView *view = currentView();
+    if (!view)
+        return;
+    QString name = view->title().isEmpty() ? ui.graphsTab->tabText(ui.graphsTab->currentIndex())
+                                           : view->title();
+    name.remove(QLatin1Char('&'));
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString path = ExportFile::askPath(this, tr("Save Graph"), name + QStringLiteral(".png"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveCurrentGraph(path, &error))
+        QMessageBox::warning(this, tr("Tarvello"), error);
 }

@@ -22,15 +22,20 @@ void SimulationResultsUi::setupUi(QDialog *dialog)
     Graph = new QWidget();
     Graph->setObjectName(QStringLiteral("Graph"));
     graphsTab->addTab(Graph, QString());
-    gridLayout->addWidget(graphsTab, 0, 0, 1, 2);
+    gridLayout->addWidget(graphsTab, 0, 0, 1, 3);
+
+    saveGraphBtn = new QPushButton(dialog);
+    saveGraphBtn->setObjectName(QStringLiteral("saveGraphBtn"));
+    saveGraphBtn->setAutoDefault(false);
+    gridLayout->addWidget(saveGraphBtn, 1, 0);
 
     spacerItem = new QSpacerItem(401, 25, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    gridLayout->addItem(spacerItem, 1, 0);
+    gridLayout->addItem(spacerItem, 1, 1);
 
     okBtn = new QPushButton(dialog);
     okBtn->setObjectName(QStringLiteral("okBtn"));
     okBtn->setDefault(true);
-    gridLayout->addWidget(okBtn, 1, 1);
+    gridLayout->addWidget(okBtn, 1, 2);
 
     retranslateUi(dialog);
 
@@ -43,5 +48,7 @@ void SimulationResultsUi::retranslateUi(QDialog *dialog)
 {
     dialog->setWindowTitle(tr("Simulation Results"));
     graphsTab->setTabText(graphsTab->indexOf(Graph), tr("Graph"));
+    saveGraphBtn->setText(tr("&Save Graph..."));
+    saveGraphBtn->setToolTip(tr("Save the graph shown as a PNG image or an SVG drawing, or its points as a CSV table"));
     okBtn->setText(tr("&Ok"));
 }

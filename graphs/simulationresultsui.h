@@ -9,8 +9,8 @@ class QSpacerItem;
 class QTabWidget;
 class QWidget;
 
-// The results window's form: the tab widget with its placeholder page and the "&Ok" button,
-// with their fixed object names.
+// The results window's form: the tab widget with its placeholder page, the "&Save Graph..."
+// and "&Ok" buttons, with their fixed object names.
 class SimulationResultsUi
 {
     Q_DECLARE_TR_FUNCTIONS(SimulationResultsClass)
@@ -22,6 +22,7 @@ public:
     QGridLayout *gridLayout = nullptr;
     QTabWidget *graphsTab = nullptr;
     QWidget *Graph = nullptr; // the placeholder page, replaced by the first graph's tab
+    QPushButton *saveGraphBtn = nullptr;
     QSpacerItem *spacerItem = nullptr;
     QPushButton *okBtn = nullptr;
 };

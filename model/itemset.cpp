@@ -8,15 +8,6 @@
 #include "model/gridnode.h"
 #include "model/link.h"
 
-namespace {
-
-Connection *asConnection(DesignerItem *item)
-{
-    return item->type() == Connection::Type ? static_cast<Connection *>(item) : nullptr;
-}
-
-} // namespace
-
 void ItemSet::moveBy(qreal dx, qreal dy)
 {
     for (DesignerItem *item : std::as_const(*this))
@@ -41,6 +32,8 @@ void ItemSet::addToScene(QGraphicsScene *scene)
 
 void ItemSet::deleteAll()
 {
+    // Newest first: a scene takes its newest top-level item off the end of its list, while
+    // removing the oldest first would move the rest of the list along each time.
     for (auto it = cend(); it != cbegin();)
         delete *--it;
     clear();
@@ -70,7 +63,7 @@ PointsByConnection ItemSet::pointsByConnection(QList<QPointF> (Connection::*poin
 {
     PointsByConnection result;
     for (DesignerItem *item : *this) {
-        if (Connection *connection = asConnection(item)) {
+        if (Connection *connection = qgraphicsitem_cast<Connection *>(item)) {
             const QList<QPointF> points = (connection->*pointsOf)();
             if (!points.isEmpty())
                 result.insert(connection, points);
@@ -82,7 +75,7 @@ PointsByConnection ItemSet::pointsByConnection(QList<QPointF> (Connection::*poin
 void ItemSet::pinPoints(const PointsByConnection &movable)
 {
     for (DesignerItem *item : std::as_const(*this)) {
-        Connection *connection = asConnection(item);
+        Connection *connection = qgraphicsitem_cast<Connection *>(item);
         if (!connection)
             continue;
         const auto it = movable.constFind(connection);
@@ -96,7 +89,7 @@ void ItemSet::pinPoints(const PointsByConnection &movable)
 void ItemSet::selectPoints(const PointsByConnection &selected)
 {
     for (DesignerItem *item : std::as_const(*this)) {
-        Connection *connection = asConnection(item);
+        Connection *connection = qgraphicsitem_cast<Connection *>(item);
         if (!connection)
             continue;
         connection->selectPoints({});
@@ -109,7 +102,7 @@ void ItemSet::selectPoints(const PointsByConnection &selected)
 bool ItemSet::hasMovableContent() const
 {
     for (DesignerItem *item : *this) {
-        const Connection *connection = asConnection(item);
+        const Connection *connection = qgraphicsitem_cast<Connection *>(item);
         if (!connection || !connection->movablePoints().isEmpty())
             return true;
     }
@@ -130,7 +123,7 @@ ItemSet ItemSet::cloneSet(bool pinUnselected) const
         return clone ? clone : end;
     };
     for (auto it = cbegin(); it != cend(); ++it) {
-        if (Connection *connection = asConnection(it.value()))
+        if (Connection *connection = qgraphicsitem_cast<Connection *>(it.value()))
             result.insert(it.key(), connection->copy(cloneOf(connection->source()),
                                                      cloneOf(connection->destination()), pinUnselected));
     }

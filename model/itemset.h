@@ -42,12 +42,13 @@ public:
     // missing from the set stays the original component).
     ItemSet cloneSet(bool pinUnselected) const;
 
-    // Creates the items of a read document in the scene: every component first (in document
-    // order), then every connection, each with an id from takeNextId. A connection end names the
-    // first component of that name; a connection whose ends do not both name one is left out,
-    // its id spent all the same. progress, when given, hears of the items made out of all
-    // (components and connections) now and then; when it returns false, every item made so far
-    // is deleted, the set is left empty and the result is false.
+    // Creates the items of a read document in the scene, into this set, which starts empty:
+    // every component first (in document order), then every connection, each with an id from
+    // takeNextId. A connection end names the first component of that name; a connection whose
+    // ends do not both name one is left out, its id spent all the same. progress, when given,
+    // hears of the items made out of all (components and connections) now and then; when it
+    // returns false, every item made so far is deleted, the set is left empty and the result
+    // is false.
     bool loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId, const NetworkContent &content,
                    const LoadProgress &progress = LoadProgress());
 

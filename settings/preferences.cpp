@@ -4,38 +4,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 
 #include "model/numbertext.h"
+#include "settings/displayflagchecks.h"
 #include "settings/numberfield.h"
 #include "settings/settingsstore.h"
-
-namespace {
-
-struct FlagRow
-{
-    QCheckBox *PreferencesUi::*check;
-    bool (*get)();
-    void (*set)(bool);
-};
-
-// The check boxes of the Simulation group, in the order in which they are written.
-const FlagRow flagRows[] = {
-    {&PreferencesUi::openOutputCheck, openOutputWindow, setOpenOutputWindow},
-    {&PreferencesUi::showSimProgressOutputCheck, showSimulationProgressOutputWindow,
-     setShowSimulationProgressOutputWindow},
-    {&PreferencesUi::showSimProgressNetworkCheck, showSimulationProgressNetwork,
-     setShowSimulationProgressNetwork},
-    {&PreferencesUi::changeNodeColorsCheck, changeNodesColor, setChangeNodesColor},
-    {&PreferencesUi::showCustomScriptCheck, customSimulationProgress, setCustomSimulationProgress},
-    {&PreferencesUi::showSimOutputCheck, showSimulationOutput, setShowSimulationOutput},
-    {&PreferencesUi::showSimErrorsCheck, showSimulationErrors, setShowSimulationErrors},
-    {&PreferencesUi::debugModeCheck, debugMode, setDebugMode},
-};
-
-} // namespace
 
 Preferences::Preferences(QMainWindow *parent)
     : QDialog(parent)
@@ -47,16 +22,13 @@ Preferences::Preferences(QMainWindow *parent)
     form.listWidget->setIconSize(QSize(48, 48));
     form.listWidget->setCurrentRow(0);
 
-    NumberField::attach(form.defaultCPUPowerEdit, 1);
-    NumberField::attach(form.defaultBandwidthEdit, 1);
-    NumberField::attach(form.defaultLatencyEdit, 0);
-
     form.openLastCheck->setChecked(openLastNetwork());
     form.defaultCPUPowerEdit->setText(numberText(defaultCPUPower()));
     form.defaultBandwidthEdit->setText(numberText(defaultBandwidth()));
     form.defaultLatencyEdit->setText(numberText(defaultLatency()));
-    for (const FlagRow &row : flagRows)
-        (form.*row.check)->setChecked(row.get());
+    form.openOutputCheck->setChecked(openOutputWindow());
+    for (const DisplayFlag &flag : displayFlags)
+        (form.*flag.check)->setChecked(flag.global());
 
     connect(form.listWidget, &QListWidget::currentItemChanged, this, &Preferences::changePage);
 }
@@ -82,7 +54,7 @@ void Preferences::accept()
     double values[3];
     for (int i = 0; i < 3; ++i) {
         if (!NumberField::read(numbers[i].edit, &values[i])) {
-            QMessageBox::critical(this, tr("Preferences"), tr(numbers[i].error), QMessageBox::Ok);
+            NumberField::showRefusal(this, numbers[i].edit, tr("Preferences"), tr(numbers[i].error));
             // The numbers live on the Network page, which may not be the one shown.
             form.listWidget->setCurrentRow(1);
             numbers[i].edit->setFocus();
@@ -94,8 +66,9 @@ void Preferences::accept()
     setDefaultCPUPower(values[0]);
     setDefaultBandwidth(values[1]);
     setDefaultLatency(values[2]);
-    for (const FlagRow &row : flagRows)
-        row.set((form.*row.check)->checkState() == Qt::Checked);
+    setOpenOutputWindow(form.openOutputCheck->checkState() == Qt::Checked);
+    for (const DisplayFlag &flag : displayFlags)
+        flag.setGlobal((form.*flag.check)->checkState() == Qt::Checked);
 
     QDialog::accept();
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "settings/displayflagchecks.h"
+
 class QCheckBox;
 class QDialog;
 class QGridLayout;
@@ -17,7 +19,7 @@ class QWidget;
 // The form of the preferences dialog: a page list on the left, the General and Network pages
 // on the right, OK and Cancel below. Built in code in two steps, the widgets and layouts, then
 // the texts (which also recreate the page list's items).
-class PreferencesUi
+class PreferencesUi : public DisplayFlagChecks
 {
     Q_DECLARE_TR_FUNCTIONS(Preferences)
 
@@ -36,14 +38,7 @@ public:
     QCheckBox *openLastCheck = nullptr;
     QGroupBox *groupBox_4 = nullptr;
     QGridLayout *gridLayout3 = nullptr;
-    QCheckBox *openOutputCheck = nullptr;
-    QCheckBox *showSimProgressOutputCheck = nullptr;
-    QCheckBox *showSimProgressNetworkCheck = nullptr;
-    QCheckBox *changeNodeColorsCheck = nullptr;
-    QCheckBox *showCustomScriptCheck = nullptr;
-    QCheckBox *showSimErrorsCheck = nullptr;
-    QCheckBox *showSimOutputCheck = nullptr;
-    QCheckBox *debugModeCheck = nullptr;
+    QCheckBox *openOutputCheck = nullptr; // then the display flags' boxes
 
     QWidget *networkPage = nullptr;
     QGridLayout *gridLayout4 = nullptr;

@@ -2,30 +2,29 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 
-#include "settings/formbuilding.h"
+#include "settings/formkit.h"
 
-using namespace FormBuilding;
+using namespace FormKit;
 
 void RemoveTemplateUi::setupUi(QDialog *dialog)
 {
     dialog->setObjectName(QStringLiteral("RemoveTemplate"));
 
-    gridLayout = FormBuilding::gridLayout(dialog, "gridLayout", 6, 9);
-    label = namedWidget<QLabel>(dialog, "label");
+    gridLayout = grid(dialog, "gridLayout", 6, 9);
+    label = named<QLabel>(dialog, "label");
     gridLayout->addWidget(label, 0, 0);
-    tempListCombo = namedWidget<QComboBox>(dialog, "tempListCombo");
+    tempListCombo = named<QComboBox>(dialog, "tempListCombo");
     gridLayout->addWidget(tempListCombo, 1, 0);
     gridLayout->addItem(new QSpacerItem(20, 31, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
 
-    hboxLayout = buttonRow();
-    okButton = namedWidget<QPushButton>(dialog, "okButton");
-    hboxLayout->addWidget(okButton);
-    cancelButton = namedWidget<QPushButton>(dialog, "cancelButton");
+    std::tie(hboxLayout, okButton, cancelButton) = buttonRow(dialog, "okButton", "cancelButton");
     cancelButton->setDefault(true);
-    hboxLayout->addWidget(cancelButton);
     gridLayout->addLayout(hboxLayout, 3, 0);
 
     retranslateUi(dialog);

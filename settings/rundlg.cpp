@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "settings/formkit.h"
 #include "settings/templateiterator.h"
 #include "settings/templatestore.h"
 
@@ -51,20 +51,12 @@ void RunDlg::templateChanged(int item)
 
 void RunDlg::fileOpen()
 {
-    QFileDialog dialog(this, tr("Select Deployment File"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // An empty stored folder means the current directory, which QDir gives for "".
-    const QDir lastDir(deployTemplateDir());
-    dialog.setDirectory(lastDir.exists() ? lastDir : QDir::home());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(tr("All Deploy files (*.xml)"));
-    if (dialog.exec() != QDialog::Accepted)
+    const QString file = FormKit::chooseExistingFile(this, tr("Select Deployment File"), deployTemplateDir(),
+                                                     tr("All Deploy files (*.xml)"));
+    if (file.isEmpty())
         return;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return;
-    form.deployFileEdit->setText(QDir::current().relativeFilePath(files.first()));
-    setDeployTemplateDir(QFileInfo(files.first()).absolutePath());
+    form.deployFileEdit->setText(QDir::current().relativeFilePath(file));
+    setDeployTemplateDir(QFileInfo(file).absolutePath());
 }
 
 void RunDlg::run()

@@ -2,46 +2,42 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 
-#include "settings/formbuilding.h"
+#include "settings/formkit.h"
 
-using namespace FormBuilding;
+using namespace FormKit;
 
 void RunDlgUi::setupUi(QDialog *dialog)
 {
     dialog->setObjectName(QStringLiteral("RunDlg"));
 
-    gridLayout = FormBuilding::gridLayout(dialog, "gridLayout", 6, 9);
-    label = namedWidget<QLabel>(dialog, "label");
+    gridLayout = grid(dialog, "gridLayout", 6, 9);
+    label = named<QLabel>(dialog, "label");
     gridLayout->addWidget(label, 0, 0, 1, 3);
-    templateCombo = namedWidget<QComboBox>(dialog, "templateCombo");
+    templateCombo = named<QComboBox>(dialog, "templateCombo");
     gridLayout->addWidget(templateCombo, 1, 0, 1, 3);
-    label_2 = namedWidget<QLabel>(dialog, "label_2");
+    label_2 = named<QLabel>(dialog, "label_2");
     gridLayout->addWidget(label_2, 2, 0);
-    deployFileEdit = namedWidget<QLineEdit>(dialog, "deployFileEdit");
+    deployFileEdit = named<QLineEdit>(dialog, "deployFileEdit");
     deployFileEdit->setMinimumHeight(21);
     setNormalFontStyle(deployFileEdit);
     gridLayout->addWidget(deployFileEdit, 3, 0, 1, 2);
-    fileButton = namedWidget<QPushButton>(dialog, "fileButton");
+    fileButton = named<QPushButton>(dialog, "fileButton");
     fileButton->setFixedSize(25, 23);
     gridLayout->addWidget(fileButton, 3, 2);
     gridLayout->addItem(new QSpacerItem(20, 16, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 1);
 
-    hboxLayout = buttonRow();
-    runButton = namedWidget<QPushButton>(dialog, "runButton");
+    std::tie(hboxLayout, runButton, closeButton) = buttonRow(dialog, "runButton", "closeButton");
     runButton->setDefault(true);
-    hboxLayout->addWidget(runButton);
-    closeButton = namedWidget<QPushButton>(dialog, "closeButton");
-    hboxLayout->addWidget(closeButton);
     gridLayout->addLayout(hboxLayout, 5, 0, 1, 3);
 
-    QWidget::setTabOrder(templateCombo, deployFileEdit);
-    QWidget::setTabOrder(deployFileEdit, fileButton);
-    QWidget::setTabOrder(fileButton, runButton);
-    QWidget::setTabOrder(runButton, closeButton);
+    setTabOrder({templateCombo, deployFileEdit, fileButton, runButton, closeButton});
 
     retranslateUi(dialog);
 

@@ -2,9 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,37 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "settings/settingsstore.h"
+#include "settings/displayflagchecks.h"
+#include "settings/formkit.h"
 #include "settings/templatestore.h"
-
-namespace {
-
-// The seven display flags in the order of the form's check boxes.
-struct FlagRow
-{
-    QCheckBox *ScriptPrefsUi::*check;
-    bool (*global)();
-    bool (*templateFlag)(const QString &);
-    void (*setTemplateFlag)(const QString &, bool);
-};
-
-const FlagRow flagRows[] = {
-    {&ScriptPrefsUi::showSimProgressOutputCheck, showSimulationProgressOutputWindow,
-     templateShowSimulationProgressOutputWindow, setTemplateShowSimulationProgressOutputWindow},
-    {&ScriptPrefsUi::showSimProgressNetworkCheck, showSimulationProgressNetwork,
-     templateShowSimulationProgressNetwork, setTemplateShowSimulationProgressNetwork},
-    {&ScriptPrefsUi::changeNodeColorsCheck, changeNodesColor, templateChangeNodesColor,
-     setTemplateChangeNodesColor},
-    {&ScriptPrefsUi::showCustomScriptCheck, customSimulationProgress,
-     templateCustomSimulationProgress, setTemplateCustomSimulationProgress},
-    {&ScriptPrefsUi::showSimErrorsCheck, showSimulationErrors, templateShowSimulationErrors,
-     setTemplateShowSimulationErrors},
-    {&ScriptPrefsUi::showSimOutputCheck, showSimulationOutput, templateShowSimulationOutput,
-     setTemplateShowSimulationOutput},
-    {&ScriptPrefsUi::debugModeCheck, debugMode, templateDebugMode, setTemplateDebugMode},
-};
-
-} // namespace
 
 ScriptPrefs::ScriptPrefs(QWidget *parent, const QString &entry)
     : QDialog(parent)
@@ -76,13 +46,13 @@ ScriptPrefs::ScriptPrefs(QWidget *parent, const QString &entry)
             form.pyFilenameEdit->setText(script);
             if (templateCustomPrefs(entryId))
                 form.customPrefsButton->setChecked(true);
-            for (const FlagRow &row : flagRows)
-                (form.*row.check)->setChecked(row.templateFlag(entryId));
+            for (const DisplayFlag &flag : displayFlags)
+                (form.*flag.check)->setChecked(flag.ofTemplate(entryId));
         }
     } else {
         setWindowTitle(ScriptPrefsUi::tr("New Template"));
-        for (const FlagRow &row : flagRows)
-            (form.*row.check)->setChecked(row.global());
+        for (const DisplayFlag &flag : displayFlags)
+            (form.*flag.check)->setChecked(flag.global());
     }
 
     form.customGroupBox->setEnabled(form.customPrefsButton->isChecked());
@@ -95,20 +65,13 @@ void ScriptPrefs::radioButtonClicked(QAbstractButton *btn)
 
 void ScriptPrefs::pyFileOpen()
 {
-    QFileDialog dialog(this, ScriptPrefsUi::tr("Select Script File"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // An empty stored folder means the current directory, which QDir gives for "".
-    const QDir lastDir(lastTemplateDir());
-    dialog.setDirectory(lastDir.exists() ? lastDir : QDir::home());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(ScriptPrefsUi::tr("All Python files (*.py)"));
-    if (dialog.exec() != QDialog::Accepted)
+    const QString file = FormKit::chooseExistingFile(this, ScriptPrefsUi::tr("Select Script File"),
+                                                     lastTemplateDir(),
+                                                     ScriptPrefsUi::tr("All Python files (*.py)"));
+    if (file.isEmpty())
         return;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return;
-    form.pyFilenameEdit->setText(files.first());
-    setLastTemplateDir(QFileInfo(files.first()).absolutePath());
+    form.pyFilenameEdit->setText(file);
+    setLastTemplateDir(QFileInfo(file).absolutePath());
 }
 
 void ScriptPrefs::accept()
@@ -139,8 +102,8 @@ void ScriptPrefs::accept()
 
     if (form.customPrefsButton->isChecked()) {
         setTemplateCustomPrefs(entryId, true);
-        for (const FlagRow &row : flagRows)
-            row.setTemplateFlag(entryId, (form.*row.check)->isChecked());
+        for (const DisplayFlag &flag : displayFlags)
+            flag.setOfTemplate(entryId, (form.*flag.check)->isChecked());
     } else {
         setTemplateCustomPrefs(entryId, false);
     }

@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-class QCheckBox;
+#include "settings/displayflagchecks.h"
+
 class QDialog;
 class QGridLayout;
 class QGroupBox;
@@ -15,7 +16,7 @@ class QRadioButton;
 // The form of the template dialog: name, script file, the choice between the global and the
 // template's own display flags, and one check box per display flag. Built in code in two
 // steps, the widgets and layouts, then the texts (context "ScriptPrefDialog").
-class ScriptPrefsUi
+class ScriptPrefsUi : public DisplayFlagChecks
 {
     Q_DECLARE_TR_FUNCTIONS(ScriptPrefDialog)
 
@@ -32,14 +33,7 @@ public:
     QRadioButton *defPrefsButton = nullptr;
     QRadioButton *customPrefsButton = nullptr;
     QGroupBox *customGroupBox = nullptr;
-    QGridLayout *gridLayout1 = nullptr;
-    QCheckBox *showSimProgressOutputCheck = nullptr;
-    QCheckBox *showSimProgressNetworkCheck = nullptr;
-    QCheckBox *changeNodeColorsCheck = nullptr;
-    QCheckBox *showCustomScriptCheck = nullptr;
-    QCheckBox *showSimErrorsCheck = nullptr;
-    QCheckBox *showSimOutputCheck = nullptr;
-    QCheckBox *debugModeCheck = nullptr;
+    QGridLayout *gridLayout1 = nullptr; // holds the display flags' boxes
     QHBoxLayout *hboxLayout = nullptr;
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;

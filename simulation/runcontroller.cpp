@@ -1,19 +1,17 @@
 #include "simulation/runcontroller.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QDockWidget>
 #include <QEventLoop>
 #include <QFont>
-#include <QGraphicsView>
 #include <QMessageBox>
 #include <QMutexLocker>
-#include <QStatusBar>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 
-#include "app/netsmith.h"
+#include "editor/documentcontroller.h"
+#include "editor/editingcontext.h"
+#include "model/windowtexts.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
 #include "simulation/paintthrottle.h"
@@ -25,11 +23,6 @@ namespace {
 // How often the window shows the run: the simulated time, the output panel and the drawing.
 constexpr int frameInterval = 50; // ms
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Netsmith", text);
-}
-
 QString timeText(double t)
 {
     return QString::number(t, 'g', 6);
@@ -37,21 +30,24 @@ QString timeText(double t)
 
 } // namespace
 
-RunController::RunController(Netsmith *window, SimgridSimulation *simulation)
-    : QObject(window)
-    , window(window)
-    , simulation(simulation)
-    , simulationDisplay(window->ui().outputEdit, window->scene())
+RunController::RunController(EditingContext *document, DocumentController *documents, PlatformWriter writePlatform,
+                             QTextEdit *output, QWidget *drawingView, QWidget *dialogParent)
+    : documents(documents)
+    , writePlatform(std::move(writePlatform))
+    , output(output)
+    , drawingView(drawingView)
+    , dialogParent(dialogParent)
+    , simulationObject(std::make_unique<SimgridSimulation>(&host))
+    , simulationDisplay(output, document->scene())
 {
+    connect(simulationObject.get(), &SimgridSimulation::simulationFinished, this,
+            [this](bool stoppedFlag, bool errorFlag, int) { simulationFinished(stoppedFlag, errorFlag); },
+            Qt::DirectConnection);
 }
 
-RunController::~RunController() = default;
-
-bool RunController::saveDocument()
+RunController::~RunController()
 {
-    if (window->filePath().isNull())
-        return window->fileSaveAs();
-    return !window->isDirty() || window->writeDocument();
+    shutdown();
 }
 
 void RunController::run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile)
@@ -59,22 +55,22 @@ void RunController::run(const QString &tempEntry, const QString &scriptFile, con
     if (busy)
         return;
     busy = true;
-    NetsmithUi &ui = window->ui();
-    ui.outputEdit->setFontWeight(QFont::Normal);
-    window->clearSimulation();
-    setRunActions(true);
+    output->setFontWeight(QFont::Normal);
+    clear();
+    Q_EMIT runningChanged(true);
     connectSimulationSignals(tempEntry);
-    window->statusBar()->showMessage(tr("Simulating ..."));
+    Q_EMIT statusMessage(WindowTexts::tr("Simulating ..."), 0);
     stopRequested = false;
     pauseRequested = false;
     paused = false;
-    ui.actionDisplay_Graphics->setEnabled(false);
     simulationDisplay.fillComponents();
     if (openOutputWindow())
-        ui.dockOutput->show();
+        Q_EMIT outputWanted();
 
     if (!prepareRun(scriptFile, deployFile)) {
-        setRunActions(false);
+        // Nothing ran: the run commands come back and "Simulating ..." goes.
+        Q_EMIT statusMessage(QString(), 0);
+        Q_EMIT runningChanged(false);
         busy = false;
         return;
     }
@@ -82,38 +78,33 @@ void RunController::run(const QString &tempEntry, const QString &scriptFile, con
     reportEnd();
     busy = false;
 
-    if (!window->graphics().isEmpty() && !error) {
-        ui.actionDisplay_Graphics->setEnabled(true);
-        if (QMessageBox::information(window, tr("Simulation Finished"), tr("Do you want to display results?"),
-                                     QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes)
-            window->displayGraphics();
-    }
+    if (!host.graphics().isEmpty() && !error)
+        Q_EMIT graphicsReady();
 }
 
 bool RunController::prepareRun(const QString &scriptFile, const QString &deployFile)
 {
-    QTextEdit *output = window->ui().outputEdit;
-    output->append(tr("Saving network..."));
-    if (!saveDocument())
+    output->append(WindowTexts::tr("Saving network..."));
+    // As File > Save does, without forcing: an untitled network asks for a file first.
+    if (!documents->fileSave(false))
         return false;
-    output->append(tr("Building Platform file..."));
-    const QString platformFile = window->createPlatformFile();
+    output->append(WindowTexts::tr("Building Platform file..."));
+    const QString platformFile = writePlatform();
     if (platformFile.isEmpty()) {
-        output->append(tr("Error creating Platform file."));
+        output->append(WindowTexts::tr("Error creating Platform file."));
         return false;
     }
-    output->append(tr("Done."));
-    output->append(tr("Initializing Python..."));
-    if (!simulation->initPython()) {
-        QMessageBox::critical(window, tr("Simgrid Simulation Error"), tr("Cannot initialize."));
+    output->append(WindowTexts::tr("Done."));
+    output->append(WindowTexts::tr("Initializing Python..."));
+    if (!simulationObject->initPython()) {
+        QMessageBox::critical(dialogParent, WindowTexts::tr("Simgrid Simulation Error"), WindowTexts::tr("Cannot initialize."));
         return false;
     }
-    output->append(tr("Done."));
-    output->append(tr("Running..."));
+    output->append(WindowTexts::tr("Done."));
+    output->append(WindowTexts::tr("Running..."));
     running = true;
-    simulation->startSimulation(scriptFile, platformFile, deployFile);
-    lastTime = simulation->simulationTime();
+    simulationObject->startSimulation(scriptFile, platformFile, deployFile);
+    lastTime = simulationObject->simulationTime();
     return true;
 }
 
@@ -121,7 +112,7 @@ bool RunController::prepareRun(const QString &scriptFile, const QString &deployF
 // and a timer that shows the simulated time and paints what the events changed, in frames.
 void RunController::waitForRunEnd()
 {
-    PaintThrottle throttle({window->ui().outputEdit, window->ui().graphicsView}, window->ui().outputEdit);
+    PaintThrottle throttle({output, drawingView}, output);
     paintThrottle = &throttle;
     QEventLoop loop;
     connect(this, &RunController::runEnded, &loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -129,7 +120,7 @@ void RunController::waitForRunEnd()
     timer.setInterval(frameInterval);
     connect(&timer, &QTimer::timeout, &loop, [this, &loop, &throttle] {
         if (stopRequested)
-            simulation->stopSimulation(); // the script may not have been able to stop yet
+            simulationObject->stopSimulation(); // the script may not have been able to stop yet
         updateSimulationTime();
         throttle.frame();
         if (!running)
@@ -145,114 +136,73 @@ void RunController::waitForRunEnd()
         // nothing will show its events any more.
         shutdown();
     }
-    simulation->wait();
+    simulationObject->wait();
     // The clock the run reached; the tools module keeps it until the next run starts.
-    lastTime = simulation->simulationTime();
+    lastTime = simulationObject->simulationTime();
 }
 
 void RunController::updateSimulationTime()
 {
-    lastTime = simulation->simulationTime();
-    window->statusBar()->showMessage(tr("Simulating ... %1").arg(timeText(lastTime)));
+    lastTime = simulationObject->simulationTime();
+    Q_EMIT statusMessage(WindowTexts::tr("Simulating ... %1").arg(timeText(lastTime)), 0);
 }
 
 void RunController::reportEnd()
 {
     if (stopped)
-        simulationDisplay.appendLine(tr("\nUser Break.\n"), true);
+        simulationDisplay.appendLine(WindowTexts::tr("\nUser Break.\n"), true);
     else
-        simulationDisplay.appendLine(tr("\nSimulationTime: %1\n").arg(timeText(lastTime)), true);
-    window->statusBar()->showMessage(error ? tr("Simulation Finished with Errors") : tr("Simulation Finished"),
-                                     10000);
+        simulationDisplay.appendLine(WindowTexts::tr("\nSimulationTime: %1\n").arg(timeText(lastTime)), true);
+    Q_EMIT statusMessage(error ? WindowTexts::tr("Simulation Finished with Errors") : WindowTexts::tr("Simulation Finished"), 10000);
     stopRequested = false;
     pauseRequested = false;
     paused = false;
-    setRunActions(false);
-}
-
-void RunController::setRunActions(bool runGoingOn)
-{
-    NetsmithUi &ui = window->ui();
-    ui.actionRun->setEnabled(!runGoingOn);
-    ui.actionRunAgain->setEnabled(!runGoingOn);
-    ui.actionPause->setEnabled(runGoingOn);
-    ui.actionStop->setEnabled(runGoingOn);
-    ui.actionClear->setEnabled(!runGoingOn);
+    Q_EMIT runningChanged(false);
 }
 
 void RunController::connectSimulationSignals(const QString &tempEntry)
 {
-    SimgridSimulation *sim = simulation;
-    disconnect(sim, qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut),
-               window, &Netsmith::onTaskPut);
-    disconnect(sim,
-               qOverload<const QString &, const QString &, int, const QString &>(&SimgridSimulation::taskExecuteStart),
-               window, &Netsmith::onTaskExecuteStart);
-    disconnect(sim,
-               qOverload<const QString &, const QString &, int, const QString &, const QString &>(
-                   &SimgridSimulation::taskExecuteFinish),
-               window, &Netsmith::onTaskExecuteFinish);
-    disconnect(sim, qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate),
-               window, &Netsmith::onProcessCreate);
-    disconnect(sim,
-               qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::processStart),
-               window, &Netsmith::onProcessStart);
-    disconnect(sim,
-               qOverload<const QString &, const QString &, const QString &, int, int>(
-                   &SimgridSimulation::processTerminate),
-               window, &Netsmith::onProcessTerminate);
-    disconnect(sim, qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend), window,
-               &Netsmith::onProcessSuspend);
-    disconnect(sim, qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume), window,
-               &Netsmith::onProcessResume);
-    disconnect(sim, &SimgridSimulation::scriptOutput, window, &Netsmith::scriptOutput);
-    disconnect(sim, &SimgridSimulation::scriptError, window, &Netsmith::scriptError);
-    disconnect(sim, qOverload<const QString &>(&SimgridSimulation::functionEntry), window,
-               &Netsmith::onFunctionEntry);
-    disconnect(sim, qOverload<const QString &>(&SimgridSimulation::functionExit), window, &Netsmith::onFunctionExit);
+    for (const QMetaObject::Connection &connection : std::as_const(simulationConnections))
+        disconnect(connection);
+    simulationConnections.clear();
 
     const SimulationDisplay::Flags flags = SimulationDisplay::flagsFor(tempEntry);
-    simulation->setDebugMode(flags.debugMode);
+    simulationObject->setDebugMode(flags.debugMode);
     simulationDisplay.setFlags(flags);
 
-    const Qt::ConnectionType direct = Qt::DirectConnection;
+    // Direct connections: the events are built on the simulation thread, which then waits
+    // until the GUI thread has shown them.
+    SimgridSimulation *sim = simulationObject.get();
+    const auto link = [this, sim](auto signal, auto slot) {
+        simulationConnections.append(connect(sim, signal, this, slot, Qt::DirectConnection));
+    };
     if (simulationDisplay.showsProgress()) {
-        connect(sim,
-                qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut),
-                window, &Netsmith::onTaskPut, direct);
-        connect(sim,
-                qOverload<const QString &, const QString &, int, const QString &>(
-                    &SimgridSimulation::taskExecuteStart),
-                window, &Netsmith::onTaskExecuteStart, direct);
-        connect(sim,
-                qOverload<const QString &, const QString &, int, const QString &, const QString &>(
-                    &SimgridSimulation::taskExecuteFinish),
-                window, &Netsmith::onTaskExecuteFinish, direct);
-        connect(sim,
-                qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate),
-                window, &Netsmith::onProcessCreate, direct);
-        connect(sim,
-                qOverload<const QString &, const QString &, const QString &, int>(
-                    &SimgridSimulation::processStart),
-                window, &Netsmith::onProcessStart, direct);
-        connect(sim,
-                qOverload<const QString &, const QString &, const QString &, int, int>(
-                    &SimgridSimulation::processTerminate),
-                window, &Netsmith::onProcessTerminate, direct);
-        connect(sim, qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend), window,
-                &Netsmith::onProcessSuspend, direct);
-        connect(sim, qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume), window,
-                &Netsmith::onProcessResume, direct);
+        link(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut),
+             &RunController::onTaskPut);
+        link(qOverload<const QString &, const QString &, int, const QString &>(&SimgridSimulation::taskExecuteStart),
+             &RunController::onTaskExecuteStart);
+        link(qOverload<const QString &, const QString &, int, const QString &, const QString &>(
+                 &SimgridSimulation::taskExecuteFinish),
+             &RunController::onTaskExecuteFinish);
+        link(qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate),
+             &RunController::onProcessCreate);
+        link(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::processStart),
+             &RunController::onProcessStart);
+        link(qOverload<const QString &, const QString &, const QString &, int, int>(
+                 &SimgridSimulation::processTerminate),
+             &RunController::onProcessTerminate);
+        link(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend),
+             &RunController::onProcessSuspend);
+        link(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume),
+             &RunController::onProcessResume);
     }
     if (flags.showSimulationOutput)
-        connect(sim, &SimgridSimulation::scriptOutput, window, &Netsmith::scriptOutput, direct);
+        link(&SimgridSimulation::scriptOutput, &RunController::scriptOutput);
     if (flags.showSimulationErrors)
-        connect(sim, &SimgridSimulation::scriptError, window, &Netsmith::scriptError, direct);
+        link(&SimgridSimulation::scriptError, &RunController::scriptError);
     if (flags.debugMode) {
-        connect(sim, qOverload<const QString &>(&SimgridSimulation::functionEntry), window,
-                &Netsmith::onFunctionEntry, direct);
-        connect(sim, qOverload<const QString &>(&SimgridSimulation::functionExit), window,
-                &Netsmith::onFunctionExit, direct);
+        link(qOverload<const QString &>(&SimgridSimulation::functionEntry), &RunController::onFunctionEntry);
+        link(qOverload<const QString &>(&SimgridSimulation::functionExit), &RunController::onFunctionExit);
     }
 }
 
@@ -272,7 +222,7 @@ void RunController::runAgain()
 void RunController::stop()
 {
     stopRequested = true;
-    simulation->stopSimulation();
+    simulationObject->stopSimulation();
     if (paused) {
         paused = false;
         releaseHeldThread();
@@ -293,8 +243,9 @@ bool RunController::clear()
 {
     if (running)
         return false;
-    window->ui().dockOutput->hide();
     simulationDisplay.clearComponents();
+    host.deleteGraphics();
+    Q_EMIT cleared();
     return true;
 }
 
@@ -308,8 +259,8 @@ void RunController::simulationFinished(bool stoppedFlag, bool errorFlag)
 
 void RunController::deliver(SimulationEvent *event)
 {
-    if (QThread::currentThread() == window->thread()) {
-        QCoreApplication::sendEvent(window, event);
+    if (QThread::currentThread() == thread()) {
+        QCoreApplication::sendEvent(this, event);
         delete event;
         return;
     }
@@ -321,7 +272,7 @@ void RunController::deliver(SimulationEvent *event)
     event->setMutex(&waitMutex);
     event->setWaitCondition(&waitCondition);
     eventHeld = true;
-    QCoreApplication::postEvent(window, event);
+    QCoreApplication::postEvent(this, event);
     while (eventHeld && !closing)
         waitCondition.wait(&waitMutex);
 }
@@ -334,7 +285,7 @@ void RunController::showEvent(SimulationEvent *event)
     if (!event->mutex())
         return; // shown synchronously on this thread: nobody waits for it
     if (stopRequested)
-        simulation->stopSimulation();
+        simulationObject->stopSimulation();
     if (pauseRequested && !stopRequested) {
         pauseRequested = false;
         paused = true;
@@ -378,8 +329,69 @@ void RunController::shutdown()
     }
     paused = false;
     pauseRequested = false;
-    if (simulation->isRunning()) {
-        simulation->stopSimulation();
-        simulation->wait();
+    if (simulationObject->isRunning()) {
+        simulationObject->stopSimulation();
+        simulationObject->wait();
     }
+}
+
+void RunController::customEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Type(SimulationEvent::Type))
+        showEvent(static_cast<SimulationEvent *>(event));
+    else
+        QObject::customEvent(event);
+}
+
+// ---- Trace callbacks ---------------------------------------------------------------------
+
+void RunController::onTaskPut(const QString &who, const QString &dest, const QString &task, int)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskPut, who, task, dest));
+}
+
+void RunController::onTaskExecuteStart(const QString &host, const QString &, int, const QString &task)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteStart, host, task));
+}
+
+void RunController::onTaskExecuteFinish(const QString &host, const QString &, int, const QString &task,
+                                        const QString &)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteFinish, host, task));
+}
+
+void RunController::onProcessCreate(const QString &whoHost, const QString &, const QString &destHost)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessCreate, whoHost, destHost));
+}
+
+void RunController::onProcessStart(const QString &, const QString &host, const QString &, int)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessStart, host));
+}
+
+void RunController::onProcessTerminate(const QString &, const QString &host, const QString &, int, int)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessTerminate, host));
+}
+
+void RunController::onProcessSuspend(const QString &host, const QString &, int)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessSuspend, host));
+}
+
+void RunController::onProcessResume(const QString &host, const QString &, int)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessResume, host));
+}
+
+void RunController::onFunctionEntry(const QString &fncName)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionEntry, QString(), fncName));
+}
+
+void RunController::onFunctionExit(const QString &fncName)
+{
+    deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionExit, QString(), fncName));
 }

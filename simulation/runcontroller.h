@@ -1,38 +1,55 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
+#include <QList>
+#include <QMetaObject>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QWaitCondition>
 
 #include "simulation/linebuffer.h"
+#include "simulation/scripthost.h"
 #include "simulation/simulationdisplay.h"
 
-class Netsmith;
+class DocumentController;
+class EditingContext;
 class PaintThrottle;
+class QTextEdit;
+class QWidget;
 class SimgridSimulation;
 class SimulationEvent;
 
 // Takes a simulation from the user's command to its end: prepares the display, saves the
 // network, has the platform written, starts the simulation thread and keeps the window alive
 // while it runs. Holds the stop, pause and resume commands, hands progress events from the
-// simulation thread to the GUI thread and shows them.
+// simulation thread to the GUI thread and shows them in the output panel and on the drawing
+// it was given. It owns the simulation object and the script host; what the window shows of
+// the run (its actions, status bar and output dock) it learns through the signals.
 class RunController : public QObject
 {
     Q_OBJECT
 
 public:
-    RunController(Netsmith *window, SimgridSimulation *simulation);
+    // Writes the network's platform file; returns its path, or an empty string after a
+    // failure that has been reported to the user.
+    using PlatformWriter = std::function<QString()>;
+
+    // The run shows its output in output and repaints drawingView in frames; its message boxes
+    // are shown over dialogParent.
+    RunController(EditingContext *document, DocumentController *documents, PlatformWriter writePlatform,
+                  QTextEdit *output, QWidget *drawingView, QWidget *dialogParent);
     ~RunController() override;
 
     void run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile);
     void runAgain();
     void stop();
     void changePauseState();
-    // The clear step; refused (false) while a run goes on, since the script can still reach
-    // the graphs that clearing deletes. The caller deletes the graphs on true.
+    // The clear step: takes messages and red levels off the components and deletes the
+    // graphs. Refused (false) while a run goes on, since the script can still reach the graphs.
     bool clear();
 
     // Simulation thread: the end of a run.
@@ -47,6 +64,20 @@ public:
     void scriptOutput(const QString &text);
     void scriptError(const QString &text);
 
+    // The trace callbacks of the simulation object, turned into progress events.
+    void onTaskPut(const QString &who, const QString &dest, const QString &task, int channel);
+    void onTaskExecuteStart(const QString &host, const QString &procName, int procId, const QString &task);
+    void onTaskExecuteFinish(const QString &host, const QString &procName, int procId, const QString &task,
+                             const QString &errorStr);
+    void onProcessCreate(const QString &whoHost, const QString &fncName, const QString &destHost);
+    void onProcessStart(const QString &fncName, const QString &host, const QString &procName, int procId);
+    void onProcessTerminate(const QString &fncName, const QString &host, const QString &procName, int procId,
+                            int retCode);
+    void onProcessSuspend(const QString &host, const QString &procName, int procId);
+    void onProcessResume(const QString &host, const QString &procName, int procId);
+    void onFunctionEntry(const QString &fncName);
+    void onFunctionExit(const QString &fncName);
+
     // Ends a run before the window goes: stops the script, releases a thread held at an event
     // and waits for the thread. Events delivered afterwards are dropped.
     void shutdown();
@@ -54,25 +85,43 @@ public:
     bool isRunning() const { return running; }
     bool isPaused() const { return paused; }
     SimulationDisplay &display() { return simulationDisplay; }
+    SimgridSimulation *simulation() const { return simulationObject.get(); }
+    ScriptHost &scriptHost() { return host; }
 
 Q_SIGNALS:
     // Emitted on the simulation thread when the run has ended.
     void runEnded();
+    // A run began (true) or ended (false): the run commands follow it.
+    void runningChanged(bool running);
+    void statusMessage(const QString &text, int timeout);
+    // The run wants the output panel shown.
+    void outputWanted();
+    // The clear step has run: nothing of the last run is shown any more and its graphs are gone.
+    void cleared();
+    // A run ended without error and its script built graphs.
+    void graphicsReady();
+
+protected:
+    void customEvent(QEvent *event) override;
 
 private:
     void connectSimulationSignals(const QString &tempEntry);
-    // Saves the network as File > Save does without forcing; false when it was not saved.
-    bool saveDocument();
     bool prepareRun(const QString &scriptFile, const QString &deployFile);
     void waitForRunEnd();
     void reportEnd();
-    void setRunActions(bool runGoingOn);
     void releaseHeldThread();
     void updateSimulationTime();
 
-    Netsmith *window;
-    SimgridSimulation *simulation;
+    DocumentController *documents;
+    PlatformWriter writePlatform;
+    QTextEdit *output;
+    QWidget *drawingView;
+    QWidget *dialogParent;
+    ScriptHost host{this};
+    std::unique_ptr<SimgridSimulation> simulationObject;
     SimulationDisplay simulationDisplay;
+    // The simulation object's signals as this run connected them.
+    QList<QMetaObject::Connection> simulationConnections;
     // Paints the output panel and the drawing in frames while a run goes on; null otherwise.
     PaintThrottle *paintThrottle = nullptr;
 

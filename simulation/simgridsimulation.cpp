@@ -19,14 +19,6 @@ namespace {
 const char capsuleName[] = "MsgInterceptor";
 const char staleCapsuleName[] = "MsgInterceptor (destroyed)";
 
-// A new reference to the function of that name in a module's dictionary, or null.
-PyObject *functionOf(PyObject *dictionary, const char *name)
-{
-    PyObject *function = PyDict_GetItemString(dictionary, name);
-    Py_XINCREF(function);
-    return function;
-}
-
 // Prints the pending exception through sys.stderr. SystemExit is printed like any other
 // exception: PyErr_Print would end the whole application on it.
 void printPendingError()
@@ -42,25 +34,29 @@ void printPendingError()
     PyObject *traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
+    const PyRef typeRef(type), valueRef(value), tracebackRef(traceback);
     if (traceback && value)
         PyException_SetTraceback(value, traceback);
     PyErr_Display(type, value, traceback);
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(traceback);
 }
 
-PyObject *pathString(const QString &path)
+PyRef pathString(const QString &path)
 {
     const QByteArray bytes = path.toUtf8();
-    return PyUnicode_DecodeFSDefaultAndSize(bytes.constData(), bytes.size());
+    return PyRef(PyUnicode_DecodeFSDefaultAndSize(bytes.constData(), bytes.size()));
+}
+
+// The callable `name` of a module, or null (without a Python error) when it has none.
+PyRef functionOf(PyObject *module, const char *name)
+{
+    PyObject *dictionary = PyModule_GetDict(module); // borrowed
+    return PyRef::borrowed(dictionary ? PyDict_GetItemString(dictionary, name) : nullptr);
 }
 
 } // namespace
 
-SimgridSimulation::SimgridSimulation(Netsmith *window, SimgridSimulationInterface *implementation)
+SimgridSimulation::SimgridSimulation(SimgridSimulationInterface *implementation)
     : QThread(nullptr)
-    , window(window)
     , implementation(implementation)
 {
     if (!Py_IsInitialized()) {
@@ -74,10 +70,8 @@ SimgridSimulation::SimgridSimulation(Netsmith *window, SimgridSimulationInterfac
         < 0)
         qWarning("Cannot put the current directory on Python's module search path");
     // Initialises the compiled-in module.
-    PyObject *module = PyImport_ImportModule("_sg_script_api");
-    if (!module)
+    if (!PyRef(PyImport_ImportModule("_sg_script_api")))
         printPendingError();
-    Py_XDECREF(module);
 }
 
 SimgridSimulation::~SimgridSimulation()
@@ -89,13 +83,12 @@ SimgridSimulation::~SimgridSimulation()
     if (!Py_IsInitialized())
         return;
     GuiThreadPython python;
-    if (interceptorCapsule) {
-        PyCapsule_SetName(interceptorCapsule, staleCapsuleName);
-        Py_CLEAR(interceptorCapsule);
-    }
-    Py_CLEAR(toolsModule);
+    if (interceptorCapsule)
+        PyCapsule_SetName(interceptorCapsule.get(), staleCapsuleName);
+    interceptorCapsule.reset();
+    toolsModule.reset();
     // The script API object outlives this object (Python may still hold it); it must no
-    // longer reach the window that implemented it.
+    // longer reach the implementation, which may go with this object.
     if (apiObject && apiObject->implementation() == implementation)
         apiObject->setImplementation(nullptr);
 }
@@ -104,6 +97,24 @@ void SimgridSimulation::reportPythonError(const QString &message)
 {
     emitScriptError(message);
     printPendingError();
+}
+
+PyRef SimgridSimulation::callTools(const char *name, std::initializer_list<PyObject *> arguments,
+                                   const QString &missing, const QString &failed)
+{
+    if (!toolsModule || !PyModule_GetDict(toolsModule.get())) {
+        reportPythonError(tr("Error getting dictionary\n"));
+        return PyRef();
+    }
+    const PyRef function = functionOf(toolsModule.get(), name);
+    if (!function) {
+        reportPythonError(missing);
+        return PyRef();
+    }
+    PyRef result(PyObject_Vectorcall(function.get(), arguments.begin(), arguments.size(), nullptr));
+    if (!result)
+        reportPythonError(failed);
+    return result;
 }
 
 bool SimgridSimulation::initPython()
@@ -116,55 +127,39 @@ bool SimgridSimulation::initPython()
     }
 
     GuiThreadPython python;
-    bool result = false;
-    PyObject *redirect = nullptr;
-    PyObject *apiWrapper = nullptr;
-    do {
-        PyObject *name = PyUnicode_FromString("sgui-tools");
-        if (!name) {
-            reportPythonError(tr("Error creating module sgui-tools.py\n"));
-            break;
-        }
-        PyObject *module = PyImport_Import(name);
-        Py_DECREF(name);
-        if (!module) {
-            reportPythonError(tr("Error importing module sgui-tools.py\n"));
-            break;
-        }
-        Py_XSETREF(toolsModule, module);
-
-        PyObject *dictionary = PyModule_GetDict(toolsModule); // borrowed
-        if (!dictionary) {
-            reportPythonError(tr("Error getting dictionary\n"));
-            break;
-        }
-        redirect = functionOf(dictionary, "redirect");
-        if (!redirect) {
-            reportPythonError(tr("Cannot get redirect function\n"));
-            break;
-        }
-
-        apiObject = SimgridSimulationInterface::instance();
-        apiObject->setImplementation(implementation);
-        apiWrapper = wrapScriptApiObject(apiObject);
-        if (!apiWrapper) {
-            reportPythonError(tr("Cannot create SimgridSimulationInterface\n"));
-            break;
-        }
-
-        PyObject *redirected = PyObject_CallOneArg(redirect, apiWrapper);
-        if (!redirected) {
-            reportPythonError(tr("Error calling redirect function\n"));
-            break;
-        }
-        Py_DECREF(redirected);
-        result = true;
-    } while (false);
-
-    Py_XDECREF(redirect);
-    Py_XDECREF(apiWrapper);
-    initialized = result;
-    return result;
+    const PyRef name(PyUnicode_FromString("sgui-tools"));
+    if (!name) {
+        reportPythonError(tr("Error creating module sgui-tools.py\n"));
+        return false;
+    }
+    // Kept even when a later step fails.
+    toolsModule = PyRef(PyImport_Import(name.get()));
+    if (!toolsModule) {
+        reportPythonError(tr("Error importing module sgui-tools.py\n"));
+        return false;
+    }
+    if (!PyModule_GetDict(toolsModule.get())) {
+        reportPythonError(tr("Error getting dictionary\n"));
+        return false;
+    }
+    const PyRef redirect = functionOf(toolsModule.get(), "redirect");
+    if (!redirect) {
+        reportPythonError(tr("Cannot get redirect function\n"));
+        return false;
+    }
+    apiObject = SimgridSimulationInterface::instance();
+    apiObject->setImplementation(implementation);
+    const PyRef apiWrapper(wrapScriptApiObject(apiObject));
+    if (!apiWrapper) {
+        reportPythonError(tr("Cannot create SimgridSimulationInterface\n"));
+        return false;
+    }
+    if (!PyRef(PyObject_CallOneArg(redirect.get(), apiWrapper.get()))) {
+        reportPythonError(tr("Error calling redirect function\n"));
+        return false;
+    }
+    initialized = true;
+    return true;
 }
 
 void SimgridSimulation::startSimulation(const QString &script, const QString &platform,
@@ -186,25 +181,9 @@ double SimgridSimulation::simulationTime()
         return 0;
 
     GuiThreadPython python;
-    PyObject *dictionary = PyModule_GetDict(toolsModule); // borrowed
-    if (!dictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
-        return 0;
-    }
-    PyObject *function = functionOf(dictionary, "simulationTime");
-    if (!function) {
-        reportPythonError(tr("Cannot get simulationTime function\n"));
-        return 0;
-    }
-    PyObject *time = PyObject_CallNoArgs(function);
-    Py_DECREF(function);
-    if (!time) {
-        reportPythonError(tr("Error calling simulationTime function\n"));
-        return 0;
-    }
-    const double value = PyFloat_Check(time) ? PyFloat_AsDouble(time) : 0;
-    Py_DECREF(time);
-    return value;
+    const PyRef time = callTools("simulationTime", {}, tr("Cannot get simulationTime function\n"),
+                                 tr("Error calling simulationTime function\n"));
+    return time && PyFloat_Check(time.get()) ? PyFloat_AsDouble(time.get()) : 0;
 }
 
 void SimgridSimulation::stopSimulation()
@@ -214,21 +193,17 @@ void SimgridSimulation::stopSimulation()
     GuiThreadPython python;
     if (!scriptModule)
         return;
-    PyObject *dictionary = PyModule_GetDict(scriptModule); // borrowed
-    if (!dictionary) {
+    if (!PyModule_GetDict(scriptModule.get())) {
         reportPythonError(tr("Error getting dictionary\n"));
         return;
     }
-    PyObject *stop = functionOf(dictionary, "stop");
+    const PyRef stop = functionOf(scriptModule.get(), "stop");
     if (!stop)
         return;
-    PyObject *result = PyObject_CallNoArgs(stop);
-    Py_DECREF(stop);
-    if (!result) {
+    if (!PyRef(PyObject_CallNoArgs(stop.get()))) {
         printPendingError();
         return;
     }
-    Py_DECREF(result);
     stopped = true;
 }
 
@@ -259,65 +234,27 @@ void SimgridSimulation::run()
 
     PythonLock lock;
     stopped = false;
-    callSetDebugMode();
+    // A failure here only costs the debug mode.
+    callTools("setDebugMode", {debugMode ? Py_True : Py_False},
+              tr("Cannot get setDebugMode function\n"), tr("Error calling setDebugMode function\n"));
     int retCode = -1;
     const bool error = !runScript(&retCode);
-    Py_CLEAR(scriptModule);
+    scriptModule.reset();
     emitSimulationFinished(stopped, error, retCode);
 }
 
-void SimgridSimulation::callSetDebugMode()
+bool SimgridSimulation::handInterceptor()
 {
-    PyObject *dictionary = toolsModule ? PyModule_GetDict(toolsModule) : nullptr;
-    if (!dictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
-        return;
-    }
-    PyObject *function = functionOf(dictionary, "setDebugMode");
-    if (!function) {
-        reportPythonError(tr("Cannot get setDebugMode function\n"));
-        return;
-    }
-    PyObject *flag = PyBool_FromLong(debugMode);
-    if (!flag) {
-        reportPythonError(tr("Error creating python argument for setDebugMode\n"));
-        Py_DECREF(function);
-        return;
-    }
-    PyObject *result = PyObject_CallOneArg(function, flag);
-    Py_DECREF(flag);
-    Py_DECREF(function);
-    if (!result) {
-        reportPythonError(tr("Error calling setDebugMode function\n"));
-        return;
-    }
-    Py_DECREF(result);
-}
-
-bool SimgridSimulation::handInterceptor(PyObject *dictionary)
-{
-    PyObject *setInterceptor = functionOf(dictionary, "setInterceptor");
-    if (!setInterceptor) {
-        reportPythonError(tr("Cannot get setInterceptor function\n"));
-        return false;
-    }
-    if (!interceptorCapsule) {
+    if (!interceptorCapsule)
         interceptorCapsule =
-            PyCapsule_New(static_cast<MsgInterceptor *>(this), capsuleName, nullptr);
-    }
+            PyRef(PyCapsule_New(static_cast<MsgInterceptor *>(this), capsuleName, nullptr));
     if (!interceptorCapsule) {
-        Py_DECREF(setInterceptor);
         reportPythonError(tr("Cannot create interceptor function object\n"));
         return false;
     }
-    PyObject *result = PyObject_CallOneArg(setInterceptor, interceptorCapsule);
-    Py_DECREF(setInterceptor);
-    if (!result) {
-        reportPythonError(tr("Error calling interception function\n"));
-        return false;
-    }
-    Py_DECREF(result);
-    return true;
+    return bool(callTools("setInterceptor", {interceptorCapsule.get()},
+                          tr("Cannot get setInterceptor function\n"),
+                          tr("Error calling interception function\n")));
 }
 
 // Imports the script as a module and calls its main; true when main returned.
@@ -328,89 +265,72 @@ bool SimgridSimulation::runScript(int *retCode)
     // named like a standard module (test.py) is still the one imported. A bare file name is
     // looked up in the current directory of now: Python ties '.' to the directory current
     // when it first searched it.
-    PyObject *directory = pathString(module.directory.isEmpty() ? QDir::currentPath()
-                                                                : module.directory);
+    const PyRef directory = pathString(module.directory.isEmpty() ? QDir::currentPath()
+                                                                  : module.directory);
     PyObject *path = PySys_GetObject("path"); // borrowed
     if (directory && path && PyList_Check(path)) {
         const bool inFront = PyList_GET_SIZE(path) > 0
-            && PyObject_RichCompareBool(PyList_GET_ITEM(path, 0), directory, Py_EQ) == 1;
-        if (!inFront && PyList_Insert(path, 0, directory) < 0)
+            && PyObject_RichCompareBool(PyList_GET_ITEM(path, 0), directory.get(), Py_EQ) == 1;
+        if (!inFront && PyList_Insert(path, 0, directory.get()) < 0)
             printPendingError();
     }
     PyErr_Clear();
-    Py_XDECREF(directory);
 
-    PyObject *toolsDictionary = toolsModule ? PyModule_GetDict(toolsModule) : nullptr;
-    if (!toolsDictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
-        return false;
-    }
-    if (!handInterceptor(toolsDictionary))
+    if (!handInterceptor())
         return false;
 
-    PyObject *name = PyUnicode_FromString(module.name.toUtf8().constData());
+    const PyRef name(PyUnicode_FromString(module.name.toUtf8().constData()));
     if (!name) {
         reportPythonError(tr("Error creating module\n"));
         return false;
     }
-    scriptModule = PyImport_Import(name);
-    Py_DECREF(name);
+    scriptModule = PyRef(PyImport_Import(name.get()));
     if (!scriptModule) {
         reportPythonError(tr("Error importing module\n"));
         return false;
     }
-
-    PyObject *dictionary = PyModule_GetDict(scriptModule); // borrowed
-    if (!dictionary) {
+    if (!PyModule_GetDict(scriptModule.get())) {
         reportPythonError(tr("Error getting dictionary\n"));
         return false;
     }
-    PyObject *mainFunction = functionOf(dictionary, "main");
+    const PyRef mainFunction = functionOf(scriptModule.get(), "main");
     if (!mainFunction) {
         reportPythonError(tr("Cannot get main function\n"));
         return false;
     }
 
-    PyObject *arguments = nullptr;
+    PyRef result;
     if (deployFile.isEmpty()) {
-        arguments = PyTuple_New(0);
+        result = PyRef(PyObject_CallNoArgs(mainFunction.get()));
     } else {
-        PyObject *platform = pathString(platformFile);
+        const PyRef platform = pathString(platformFile);
         if (!platform) {
-            Py_DECREF(mainFunction);
             reportPythonError(tr("Error creating platform file string\n"));
             return false;
         }
-        PyObject *deployment = pathString(deployFile);
+        const PyRef deployment = pathString(deployFile);
         if (!deployment) {
-            Py_DECREF(platform);
-            Py_DECREF(mainFunction);
             reportPythonError(tr("Error creating deployment file string\n"));
             return false;
         }
-        arguments = PyTuple_Pack(2, platform, deployment);
-        Py_DECREF(platform);
-        Py_DECREF(deployment);
+        result = PyRef(PyObject_CallFunctionObjArgs(mainFunction.get(), platform.get(),
+                                                    deployment.get(), nullptr));
     }
-    PyObject *result = arguments ? PyObject_Call(mainFunction, arguments, nullptr) : nullptr;
-    Py_XDECREF(arguments);
-    Py_DECREF(mainFunction);
     if (!result) {
         printPendingError();
         emitScriptError(tr("Error calling main function\n"));
         return false;
     }
 
-    if (PyLong_Check(result)) {
+    if (PyLong_Check(result.get())) {
         int overflow = 0;
-        const long value = PyLong_AsLongAndOverflow(result, &overflow);
+        const long value = PyLong_AsLongAndOverflow(result.get(), &overflow);
         if (!overflow && value >= INT_MIN && value <= INT_MAX) {
             *retCode = int(value);
             emitScriptOutput(tr("Main function returned %1\n").arg(*retCode));
         }
         PyErr_Clear();
     }
-    Py_DECREF(result);
     return true;
 }
 

@@ -3,24 +3,25 @@
 #include <QString>
 #include <QThread>
 
+#include <initializer_list>
+
 #include "simulation/msginterceptor.h"
 
-struct _object;
-typedef struct _object PyObject;
+#include "simulation/pyref.h"
 
-class Netsmith;
 class SimgridSimulationInterface;
 
 // Runs the user's simulation script on a background thread inside the embedded interpreter
 // and turns what happens there (trace callbacks, output, the end of the run) into signals.
-// The main window creates one for its whole life. The script side (the tools module
-// "sgui-tools" and the script API object) is prepared once, by initPython.
+// The application creates one for its whole life, with the implementation of the script
+// API that scripts reach. The script side (the tools module "sgui-tools" and the script API
+// object) is prepared once, by initPython.
 class SimgridSimulation : public QThread, public MsgInterceptor
 {
     Q_OBJECT
 
 public:
-    SimgridSimulation(Netsmith *window, SimgridSimulationInterface *implementation);
+    explicit SimgridSimulation(SimgridSimulationInterface *implementation);
     ~SimgridSimulation() override;
 
     // GUI thread. True when the script side is, or already was, prepared.
@@ -87,21 +88,24 @@ protected:
     void run() override;
 
 private:
-    void callSetDebugMode();
+    // Calls the tools module's function `name` with the arguments. When the function is
+    // missing or raises, sends `missing` or `failed` as a script error, prints the Python
+    // error and answers null. Needs the lock.
+    PyRef callTools(const char *name, std::initializer_list<PyObject *> arguments,
+                    const QString &missing, const QString &failed);
     bool runScript(int *retCode);
-    bool handInterceptor(PyObject *dictionary);
+    bool handInterceptor();
     void reportPythonError(const QString &message);
 
-    // Owned references; every Python object below is touched only with the interpreter lock.
-    PyObject *toolsModule = nullptr;
+    // Every Python object below is touched only with the interpreter lock.
+    PyRef toolsModule;
     // Shared between the simulation thread (import, release) and the GUI thread
     // (stopSimulation); guarded by the interpreter lock.
-    PyObject *scriptModule = nullptr;
+    PyRef scriptModule;
     // The capsule with this object's address handed to the tools module; renamed when this
     // object goes, so that a stale copy raises instead of reaching freed memory.
-    PyObject *interceptorCapsule = nullptr;
+    PyRef interceptorCapsule;
 
-    Netsmith *window = nullptr;
     SimgridSimulationInterface *implementation = nullptr;
     bool initialized = false; // GUI thread only
 

@@ -1,6 +1,5 @@
 #include "simulation/simulationdisplay.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QTextEdit>
@@ -8,19 +7,10 @@
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
 #include "model/link.h"
+#include "model/windowtexts.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
 #include "simulation/simulationevent.h"
-
-namespace {
-
-// Texts of the window's output panel, translated in its context.
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Netsmith", text);
-}
-
-} // namespace
 
 SimulationDisplay::SimulationDisplay(QTextEdit *outputEdit, QGraphicsScene *scene)
     : outputEdit(outputEdit)
@@ -91,34 +81,34 @@ SimulationEvent *SimulationDisplay::progressEvent(int kind, const QString &name,
     QString text;
     switch (kind) {
     case SimulationEvent::TaskPut:
-        text = tr("Put task %1 in host %2").arg(argument, second);
+        text = WindowTexts::tr("Put task %1 in host %2").arg(argument, second);
         break;
     case SimulationEvent::TaskExecuteStart:
-        text = tr("Executing task %1").arg(argument);
+        text = WindowTexts::tr("Executing task %1").arg(argument);
         break;
     case SimulationEvent::TaskExecuteFinish:
-        text = tr("Finished task %1").arg(argument);
+        text = WindowTexts::tr("Finished task %1").arg(argument);
         break;
     case SimulationEvent::ProcessCreate:
-        text = tr("Process created in host %1").arg(argument);
+        text = WindowTexts::tr("Process created in host %1").arg(argument);
         break;
     case SimulationEvent::ProcessStart:
-        text = tr("Process started");
+        text = WindowTexts::tr("Process started");
         break;
     case SimulationEvent::ProcessTerminate:
-        text = tr("Process terminated");
+        text = WindowTexts::tr("Process terminated");
         break;
     case SimulationEvent::ProcessSuspend:
-        text = tr("Process suspended");
+        text = WindowTexts::tr("Process suspended");
         break;
     case SimulationEvent::ProcessResume:
-        text = tr("Process resumed");
+        text = WindowTexts::tr("Process resumed");
         break;
     case SimulationEvent::FunctionEntry:
-        text = tr("Function Entry: %1").arg(argument);
+        text = WindowTexts::tr("Function Entry: %1").arg(argument);
         break;
     case SimulationEvent::FunctionExit:
-        text = tr("Function Exit: %1").arg(argument);
+        text = WindowTexts::tr("Function Exit: %1").arg(argument);
         break;
     default:
         text = argument;
@@ -197,5 +187,5 @@ void SimulationDisplay::showProgress(const SimulationEvent &event)
         }
     }
     if (runFlags.showSimulationProgressOutputWindow)
-        outputEdit->append(tr("%1: %2").arg(event.name(), event.text()));
+        outputEdit->append(WindowTexts::tr("%1: %2").arg(event.name(), event.text()));
 }

@@ -13,7 +13,7 @@ import io
 import os
 import sys
 
-from . import apiproxy, protocol, quiet
+from . import protocol, quiet
 from .apistub import ScriptApiStandIn
 from .deployment import DeploymentError, check_deployment, read_deployment
 from .platform import PlatformError, build_platform, read_platform
@@ -52,7 +52,7 @@ class RecordStream(io.TextIOBase):
             self._emit(line)
 
     def _emit(self, line):
-        self._writer.write({"k": self._kind, "s": line, "t": self._clock()})
+        self._writer.write(protocol.text(self._kind, line, self._clock()))
 
 
 def parse_arguments(argv):
@@ -82,7 +82,7 @@ def main(argv):
     finally:
         for stream in streams:
             stream.finish()
-        writer.write({"k": "end", "code": code, "t": clock()})
+        writer.write(protocol.end(code, clock()))
         os._exit(code & 0xFF)
 
 
@@ -98,7 +98,7 @@ class _Clock:
 
 def _error_lines(writer, lines):
     for line in lines:
-        writer.write({"k": "err", "s": line})
+        writer.write(protocol.text("err", line))
 
 
 def _run(options, writer, clock):
@@ -116,8 +116,6 @@ def _run(options, writer, clock):
 
     stand_in = ScriptApiStandIn(writer.write)
     stand_in.install()
-    if importlib.util.find_spec("sg_script_api") is None:
-        apiproxy.install(stand_in.module)
     tracer = Tracer(writer, simgrid)
     tracer.hosts_unreachable = platform.unreachable()
     tracer.install()

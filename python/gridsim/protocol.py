@@ -48,6 +48,32 @@ RESULT_SCRIPT_ERROR = 1
 RESULT_SETUP_ERROR = 2
 
 
+def trace(event, args, t):
+    """A trace event: the interceptor callback `event` with its arguments."""
+    return {"k": "trace", "e": event, "a": list(args), "t": t}
+
+
+def text(kind, line, t=None):
+    """A printed line ("out") or an error line ("err")."""
+    record = {"k": kind, "s": line}
+    if t is not None:
+        record["t"] = t
+    return record
+
+
+def api_call(function, handle, args, created=None):
+    """A script API call on the object `handle` (None for the static instance())."""
+    record = {"k": "api", "f": function, "o": handle, "a": list(args)}
+    if created is not None:
+        record["r"] = created
+    return record
+
+
+def end(code, t):
+    """The last record of a run that ended by itself."""
+    return {"k": "end", "code": code, "t": t}
+
+
 def encode(record):
     """One record as the bytes of one line."""
     return (json.dumps(record, separators=(",", ":")) + "\n").encode("ascii")

@@ -46,12 +46,12 @@ class Tracer:
         return self._simgrid.Engine.clock
 
     def emit(self, event, *args):
-        self._writer.write({"k": "trace", "e": event, "a": list(args), "t": self.clock()})
+        self._writer.write(protocol.trace(event, args, self.clock()))
 
     def error_lines(self, lines):
         t = self.clock()
         for line in lines:
-            self._writer.write({"k": "err", "s": line, "t": t})
+            self._writer.write(protocol.text("err", line, t))
 
     def in_actor(self):
         return self._simgrid.this_actor.get_pid() != 0
@@ -134,8 +134,8 @@ class Tracer:
             if not tracer.in_actor():
                 return info(message)
             host, name, pid = tracer.whoami()
-            tracer._writer.write({"k": "out", "t": tracer.clock(),
-                                  "s": f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}"})
+            tracer._writer.write(protocol.text(
+                "out", f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}", tracer.clock()))
 
         this_actor.info = traced_info
 

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void saveOfANeverSavedNetworkAsksForAPath();
     void saveWithoutChangesWritesNothing();
     void saveAsAlwaysWrites();
+    void failedSaveAsKeepsThePreviousFile_data();
+    void failedSaveAsKeepsThePreviousFile();
     void anEmptyNameBecomesTheFileBaseName();
     void aSavedDocumentReopensAsItWas();
     void failedWriteKeepsTheOldFileAndTheDirtyState_data();
@@ -419,6 +421,48 @@ void TstDocumentCommands::saveWithoutChangesWritesNothing()
     // Forcing writes all the same.
     QVERIFY(window.fileSave(true));
     QVERIFY(QFile::exists(path));
+}
+
+void TstDocumentCommands::failedSaveAsKeepsThePreviousFile_data()
+{
+    QTest::addColumn<bool>("hasPath");
+    QTest::addRow("saved before") << true;
+    QTest::addRow("never saved") << false;
+}
+
+// The document stays on its previous file (or none) until a save succeeds, so that the next
+// Save does not aim at the file that could not be written again.
+void TstDocumentCommands::failedSaveAsKeepsThePreviousFile()
+{
+    QFETCH(bool, hasPath);
+    QFile blocker(dir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString own = dir->filePath(QStringLiteral("own.net"));
+
+    Netsmith window;
+    buildNetwork(window);
+    if (hasPath) {
+        window.setFilePath(own);
+        QVERIFY(window.writeDocument());
+    }
+    window.setDirty(true);
+
+    ModalScript script;
+    script.then(ModalScript::chooseFile(dir->filePath(QStringLiteral("blocker/x.net"))))
+        .then(ModalScript::click(QMessageBox::Ok));
+    QVERIFY(!window.fileSaveAs());
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(script.seen().last().kind, QStringLiteral("critical"));
+    QVERIFY(window.isDirty());
+
+    if (hasPath) {
+        QCOMPARE(window.filePath(), own);
+        QVERIFY(window.fileSave());
+        QVERIFY(!window.isDirty());
+    } else {
+        QVERIFY(window.filePath().isNull());
+    }
 }
 
 void TstDocumentCommands::saveAsAlwaysWrites()

@@ -1,14 +1,20 @@
 #include <QAction>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include "app/netsmith.h"
+#include "model/gridnode.h"
+#include "support/tempdiroverride.h"
 #include "support/testsettings.h"
 
 class TstNetsmith : public QObject
@@ -28,6 +34,7 @@ private Q_SLOTS:
     void menusInOrder_data();
     void menusInOrder();
     void toolBarOrder();
+    void writesThePlatformOfItsScene();
 };
 
 void TstNetsmith::startsWithAnEmptyNetwork()
@@ -175,4 +182,24 @@ void TstNetsmith::toolBarOrder()
 }
 
 QTEST_MAIN(TstNetsmith)
+// The platform of a run is the one drawn in the window, and its progress shows in the
+// window's status bar.
+void TstNetsmith::writesThePlatformOfItsScene()
+{
+    TempDirOverride temporary;
+    QTemporaryDir documents;
+    QVERIFY(temporary.isValid() && documents.isValid());
+    Netsmith window;
+    window.setFilePath(documents.filePath(QStringLiteral("grid.net")));
+    auto *node = new GridNode(window.scene(), window.takeNextId());
+    node->setName(QStringLiteral("Solo"));
+    node->setPower(42);
+    const QString path = window.createPlatformFile();
+    QVERIFY(QFileInfo(path).isAbsolute());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<cpu name=\"Solo\" power=\"42\"/>"));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
+}
+
 #include "tst_netsmith.moc"

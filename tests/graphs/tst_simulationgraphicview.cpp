@@ -3,6 +3,9 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QPainterPathStroker>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -26,16 +29,30 @@ struct Limits
 
 const QSize ViewSize(700, 600);
 
-// Where a data point must land for the given limits: minX on the vertical axis at scene
-// x 20, the maximum plus 10 per cent on the right edge, minY on the bottom edge and the
-// maximum plus 10 per cent on the top edge.
-QPointF expectedScenePoint(const QPointF &p, const Limits &l, const QSize &size)
+// Scene x of the vertical axis: 20 while its labels fit left of it, further right when they
+// are wider. It is the dark line that runs up the whole drawing area.
+double plotLeft(const DrawnGraph &drawn, const QSize &size)
+{
+    const double h = size.height() - 105;
+    for (const QGraphicsLineItem *line : drawn.axisLines) {
+        const QLineF l = line->line();
+        if (line->pen().color() == QColor(Qt::darkGray) && l.x1() == l.x2() && l.y1() == h
+            && l.y2() == 0)
+            return l.x1();
+    }
+    return qQNaN();
+}
+
+// Where a data point must land for the given limits: minX on the vertical axis, the maximum
+// plus 10 per cent on the right edge, minY on the bottom edge and the maximum plus 10 per
+// cent on the top edge.
+QPointF expectedScenePoint(const QPointF &p, const Limits &l, const QSize &size, double left)
 {
     const double w = size.width() - 25;
     const double h = size.height() - 105;
     const double maxXs = l.maxX > 0 ? 1.1 * l.maxX : l.maxX;
     const double maxYs = l.maxY > 0 ? 1.1 * l.maxY : l.maxY;
-    return QPointF(20 + (p.x() - l.minX) * (w - 20) / (maxXs - l.minX),
+    return QPointF(left + (p.x() - l.minX) * (w - left) / (maxXs - l.minX),
                    (maxYs - p.y()) * h / (maxYs - l.minY));
 }
 
@@ -44,38 +61,81 @@ bool near(const QPointF &a, const QPointF &b)
     return std::fabs(a.x() - b.x()) < 1e-6 && std::fabs(a.y() - b.y()) < 1e-6;
 }
 
-QString text(double value)
+struct TickLabels
 {
-    return QString::number(value, 'g', 6);
+    QList<const QGraphicsTextItem *> vertical;   // bottom to top
+    QList<const QGraphicsTextItem *> horizontal; // left to right
+};
+
+// The tick labels of both axes: the texts that read as numbers, below the plot for the
+// horizontal axis and left of it for the vertical one.
+TickLabels tickLabels(const DrawnGraph &drawn, const QSize &size)
+{
+    TickLabels labels;
+    const double h = size.height() - 105;
+    for (const QGraphicsTextItem *item : drawn.axisTexts) {
+        bool number = false;
+        item->toPlainText().toDouble(&number);
+        if (!number)
+            continue;
+        (item->pos().y() > h ? labels.horizontal : labels.vertical).append(item);
+    }
+    std::sort(labels.vertical.begin(), labels.vertical.end(),
+              [](auto *a, auto *b) { return a->pos().y() > b->pos().y(); });
+    std::sort(labels.horizontal.begin(), labels.horizontal.end(),
+              [](auto *a, auto *b) { return a->pos().x() < b->pos().x(); });
+    return labels;
 }
 
-// Checks the four end values: the vertical ones centred on the height of their data value at
-// the left edge, the horizontal ones centred under theirs.
-void verifyEndValues(const DrawnGraph &drawn, const Limits &l, const QSize &size)
+QStringList texts(const QList<const QGraphicsTextItem *> &items)
 {
-    const QList<QPair<double, QPointF>> vertical{
-        {l.minY, expectedScenePoint({l.minX, l.minY}, l, size)},
-        {l.maxY, expectedScenePoint({l.minX, l.maxY}, l, size)}};
-    for (const auto &[value, at] : vertical) {
-        const QList<QGraphicsTextItem *> candidates = drawn.axisTexts;
-        const bool found = std::any_of(candidates.begin(), candidates.end(), [&](auto *item) {
-            return item->toPlainText() == text(value) && item->pos().x() == -20.0
-                && std::fabs(item->sceneBoundingRect().center().y() - at.y()) < 1e-6;
-        });
-        QVERIFY2(found, qPrintable(text(value)));
-    }
-    const QList<QPair<double, QPointF>> horizontal{
-        {l.minX, expectedScenePoint({l.minX, l.minY}, l, size)},
-        {l.maxX, expectedScenePoint({l.maxX, l.minY}, l, size)}};
-    for (const auto &[value, at] : horizontal) {
-        const QList<QGraphicsTextItem *> candidates = drawn.axisTexts;
-        const bool found = std::any_of(candidates.begin(), candidates.end(), [&](auto *item) {
-            return item->toPlainText() == text(value)
-                && std::fabs(item->sceneBoundingRect().center().x() - at.x()) < 1e-6
-                && std::fabs(item->pos().y() - (at.y() + 13)) < 1e-6;
-        });
-        QVERIFY2(found, qPrintable(text(value)));
-    }
+    QStringList list;
+    for (const QGraphicsTextItem *item : items)
+        list << item->toPlainText();
+    return list;
+}
+
+// Checks the tick labels of both axes: several on each, at equal steps of 1, 2 or 5 times a
+// power of ten, covering the plot, each centred on the place where its value lands.
+void verifyTickLabels(const DrawnGraph &drawn, const Limits &l, const QSize &size)
+{
+    const double left = plotLeft(drawn, size);
+    const TickLabels labels = tickLabels(drawn, size);
+    const double maxXs = l.maxX > 0 ? 1.1 * l.maxX : l.maxX;
+    const double maxYs = l.maxY > 0 ? 1.1 * l.maxY : l.maxY;
+    auto check = [&](const QList<const QGraphicsTextItem *> &items, double low, double high,
+                     bool horizontal) {
+        QVERIFY2(items.size() >= 3, qPrintable(texts(items).join(' ')));
+        const double step = items.at(1)->toPlainText().toDouble() - items.at(0)->toPlainText().toDouble();
+        const double magnitude = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        const double mantissa = step / magnitude;
+        QVERIFY2(std::fabs(mantissa - 1) < 1e-6 || std::fabs(mantissa - 2) < 1e-6
+                     || std::fabs(mantissa - 5) < 1e-6,
+                 qPrintable(QString::number(step)));
+        for (int i = 0; i < items.size(); ++i) {
+            const double value = items.at(i)->toPlainText().toDouble();
+            QVERIFY(value >= low - step * 1e-6 && value <= high + step * 1e-6);
+            if (i > 0) {
+                const double previous = items.at(i - 1)->toPlainText().toDouble();
+                QVERIFY(std::fabs(value - previous - step) < step * 1e-6);
+            }
+            const QPointF at = horizontal ? expectedScenePoint({value, l.minY}, l, size, left)
+                                          : expectedScenePoint({l.minX, value}, l, size, left);
+            const QRectF r = items.at(i)->sceneBoundingRect();
+            if (horizontal) {
+                QVERIFY(std::fabs(r.center().x() - at.x()) < 0.5);
+                QVERIFY(std::fabs(items.at(i)->pos().y() - (at.y() + 13)) < 1e-6);
+            } else {
+                QVERIFY(std::fabs(r.center().y() - at.y()) < 0.5);
+                QVERIFY(r.left() >= -20 && r.right() <= left);
+            }
+        }
+        // No stretch of the axis longer than two steps is left without a label.
+        QVERIFY(items.first()->toPlainText().toDouble() - low < 2 * step);
+        QVERIFY(high - items.last()->toPlainText().toDouble() < 2 * step);
+    };
+    check(labels.horizontal, l.minX, maxXs, true);
+    check(labels.vertical, l.minY, maxYs, false);
 }
 
 QList<QPointF> pathPoints(const QGraphicsPathItem *item)
@@ -97,13 +157,21 @@ class TstSimulationGraphicView : public QObject
 private Q_SLOTS:
     void mapsPoints_data();
     void mapsPoints();
-    void legendRowPerCurve();
+    void ticksReadWell();
+    void gridLineAtEachTick();
+    void markersOnShortCurves_data();
+    void markersOnShortCurves();
+    void legendRowPerNamedCurve();
+    void legendInEmptiestCorner_data();
+    void legendInEmptiestCorner();
     void legendEndsInEllipsisRow();
     void hiddenLegendStaysHidden();
     void firstLayoutRunsAtOnce();
     void pendingLayoutUsesLatestSize();
     void unchangedSizeKeepsLayout();
     void resizeWhilePendingSchedulesNothing();
+    void ctrlWheelZoomsHorizontalRange();
+    void doubleClickRestoresRange();
     void graphGivenToShownView();
     void degenerateGraphs_data();
     void degenerateGraphs();
@@ -164,13 +232,15 @@ void TstSimulationGraphicView::mapsPoints()
     QVERIFY(showLaidOut(view, ViewSize));
 
     const DrawnGraph drawn(view);
+    const double left = plotLeft(drawn, ViewSize);
+    QVERIFY(left >= 20); // further right only where the labels need the room
     QCOMPARE(drawn.curves.size(), graphic.curveCount());
     for (int c = 0; c < graphic.curveCount(); ++c) {
         const QList<QPointF> data = graphic.curve(c)->points();
         const QList<QPointF> scene = pathPoints(drawn.curves.at(c));
         QCOMPARE(scene.size(), data.size());
         for (int i = 0; i < data.size(); ++i) {
-            const QPointF expected = expectedScenePoint(data.at(i), limits, ViewSize);
+            const QPointF expected = expectedScenePoint(data.at(i), limits, ViewSize, left);
             QVERIFY2(near(scene.at(i), expected),
                      qPrintable(QStringLiteral("curve %1 point %2: (%3, %4) instead of (%5, %6)")
                                     .arg(c).arg(i).arg(scene.at(i).x()).arg(scene.at(i).y())
@@ -178,10 +248,115 @@ void TstSimulationGraphicView::mapsPoints()
         }
         QCOMPARE(drawn.curves.at(c)->pen(), graphic.curve(c)->pen());
     }
-    verifyEndValues(drawn, limits, ViewSize);
+    verifyTickLabels(drawn, limits, ViewSize);
 }
 
-void TstSimulationGraphicView::legendRowPerCurve()
+void TstSimulationGraphicView::ticksReadWell()
+{
+    // The graph whose vertical axis once showed only 0 and 1.00716.
+    SimulationGraphic graphic;
+    auto *c = graphic.createCurve();
+    for (int i = 0; i <= 20; ++i)
+        c->addPoint(i * 7.5, 1.00716 * std::sin(i / 20.0 * 1.5707963));
+    SimulationGraphicView view;
+    view.setGraphic(&graphic);
+    QVERIFY(showLaidOut(view, ViewSize));
+
+    const DrawnGraph drawn(view);
+    const TickLabels labels = tickLabels(drawn, ViewSize);
+    QCOMPARE(texts(labels.vertical),
+             (QStringList{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9",
+                          "1.0", "1.1"}));
+    QCOMPARE(texts(labels.horizontal),
+             (QStringList{"0", "50", "100", "150"}));
+    verifyTickLabels(drawn, Limits{0, 150, 0, 1.00716}, ViewSize);
+    // Labels never overlap one another.
+    const QList<QGraphicsTextItem *> all = drawn.axisTexts;
+    for (int i = 0; i < all.size(); ++i) {
+        for (int j = i + 1; j < all.size(); ++j) {
+            const double m = 4; // the items' empty margin
+            QVERIFY(!all.at(i)->sceneBoundingRect().adjusted(m, m, -m, -m).intersects(
+                all.at(j)->sceneBoundingRect().adjusted(m, m, -m, -m)));
+        }
+    }
+}
+
+void TstSimulationGraphicView::gridLineAtEachTick()
+{
+    SimulationGraphic graphic;
+    auto *c = graphic.createCurve();
+    c->addPoint(0, 0);
+    c->addPoint(10, 5);
+    SimulationGraphicView view;
+    view.setGraphic(&graphic);
+    QVERIFY(showLaidOut(view, ViewSize));
+
+    // Every label but the one on the axis itself has a light line across the whole plot.
+    const DrawnGraph drawn(view);
+    const double left = plotLeft(drawn, ViewSize);
+    const double right = ViewSize.width() - 25;
+    const double bottom = ViewSize.height() - 105;
+    const TickLabels labels = tickLabels(drawn, ViewSize);
+    auto gridAt = [&](double x, double y) {
+        return std::any_of(drawn.axisLines.begin(), drawn.axisLines.end(), [&](auto *item) {
+            const QLineF l = item->line();
+            const bool light = item->pen().color().lightness() > 200;
+            if (std::isnan(y))
+                return light && std::fabs(l.x1() - x) < 0.5 && l.x1() == l.x2()
+                    && std::min(l.y1(), l.y2()) == 0 && std::max(l.y1(), l.y2()) == bottom;
+            return light && std::fabs(l.y1() - y) < 0.5 && l.y1() == l.y2() && l.x1() == left
+                && l.x2() == right;
+        });
+    };
+    for (const QGraphicsTextItem *label : labels.horizontal.mid(1))
+        QVERIFY2(gridAt(label->sceneBoundingRect().center().x(), qQNaN()),
+                 qPrintable(label->toPlainText()));
+    for (const QGraphicsTextItem *label : labels.vertical.mid(1))
+        QVERIFY2(gridAt(qQNaN(), label->sceneBoundingRect().center().y()),
+                 qPrintable(label->toPlainText()));
+    // The grid lies under the curves.
+    QVERIFY(drawn.curves.first()->group()->zValue() > drawn.axisLines.first()->group()->zValue());
+}
+
+void TstSimulationGraphicView::markersOnShortCurves_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("marked");
+    QTest::addRow("five points") << 5 << true;
+    QTest::addRow("thirty points") << 30 << true;
+    QTest::addRow("five hundred points") << 500 << false;
+}
+
+void TstSimulationGraphicView::markersOnShortCurves()
+{
+    QFETCH(int, points);
+    QFETCH(bool, marked);
+    SimulationGraphic graphic;
+    auto *c = graphic.createCurve();
+    c->setColor(200, 0, 0);
+    for (int i = 0; i < points; ++i)
+        c->addPoint(i, i % 3);
+    SimulationGraphicView view;
+    view.setGraphic(&graphic);
+    QVERIFY(showLaidOut(view, ViewSize));
+
+    const DrawnGraph drawn(view);
+    const QList<QGraphicsItem *> children = drawn.curves.first()->childItems();
+    QCOMPARE(!children.isEmpty(), marked);
+    if (!marked)
+        return;
+    auto *markers = qgraphicsitem_cast<QGraphicsPathItem *>(children.first());
+    QVERIFY(markers);
+    QCOMPARE(markers->pen().color(), QColor(200, 0, 0));
+    // One closed marker around each point of the curve.
+    const QList<QPolygonF> rings = markers->path().toSubpathPolygons();
+    QCOMPARE(rings.size(), points);
+    const QList<QPointF> line = pathPoints(drawn.curves.first());
+    for (int i = 0; i < points; ++i)
+        QVERIFY(near(rings.at(i).boundingRect().center(), line.at(i)));
+}
+
+void TstSimulationGraphicView::legendRowPerNamedCurve()
 {
     SimulationGraphic graphic;
     const QList<QByteArray> names{"first", "", "third"};
@@ -190,19 +365,18 @@ void TstSimulationGraphicView::legendRowPerCurve()
         c->setText(name.constData());
         c->setColor(10, 20, 30 + int(name.size()));
         c->addPoint(1, 1);
-        c->addPoint(2, 3);
+        c->addPoint(2, 1.2);
     }
     SimulationGraphicView view;
     view.setGraphic(&graphic);
     QVERIFY(showLaidOut(view, ViewSize));
 
+    // The unnamed curve gets no row: the third curve's row follows the first one's.
     const DrawnGraph drawn(view);
-    const int lx = 4 * ViewSize.width() / 5;
-    const int ly = ViewSize.height() / 2;
-    // The unnamed curve keeps its row empty: the third curve is two rows down.
     QCOMPARE(drawn.legendLines.size(), 2);
-    QCOMPARE(drawn.legendLines.at(0)->line(), QLineF(lx, ly, lx + 10, ly));
-    QCOMPARE(drawn.legendLines.at(1)->line(), QLineF(lx, ly + 30, lx + 10, ly + 30));
+    const QLineF first = drawn.legendLines.at(0)->line();
+    QCOMPARE(drawn.legendLines.at(1)->line(), first.translated(0, 15));
+    QCOMPARE(first.length(), 10.0);
     QCOMPARE(drawn.legendLines.at(0)->pen(), graphic.curve(0)->pen());
     QCOMPARE(drawn.legendLines.at(1)->pen(), graphic.curve(2)->pen());
     QCOMPARE(drawn.legendTexts.size(), 2);
@@ -213,8 +387,60 @@ void TstSimulationGraphicView::legendRowPerCurve()
         QCOMPARE(item->toolTip(), expected.at(i));
         QCOMPARE(drawn.legendLines.at(i)->toolTip(), expected.at(i));
         QCOMPARE(item->font().pointSize(), 8);
-        QCOMPARE(item->pos().x(), lx + 15.0);
-        QCOMPARE(item->sceneBoundingRect().center().y(), ly + 30.0 * i);
+        QCOMPARE(item->sceneBoundingRect().center().y(), first.y1() + 15.0 * i);
+        QVERIFY(item->sceneBoundingRect().left() + 4 > first.x2());
+    }
+}
+
+void TstSimulationGraphicView::legendInEmptiestCorner_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<Qt::Corner>("corner");
+    // The limits are set to 10, so that the plot ends at 11 and these lines reach its corners.
+    QTest::addRow("falling curve leaves the top right free")
+        << QList<QPointF>{{0, 11}, {11, 0}} << Qt::TopRightCorner;
+    QTest::addRow("rising curve leaves the top left free")
+        << QList<QPointF>{{0, 0}, {11, 11}} << Qt::TopLeftCorner;
+    QTest::addRow("curve along the top leaves the bottom right free")
+        << QList<QPointF>{{11, 10.5}, {0, 10.5}, {0, 0}} << Qt::BottomRightCorner;
+}
+
+void TstSimulationGraphicView::legendInEmptiestCorner()
+{
+    QFETCH(QList<QPointF>, points);
+    QFETCH(Qt::Corner, corner);
+    SimulationGraphic graphic;
+    auto *c = graphic.createCurve();
+    c->setText("a curve with a long name");
+    for (const QPointF &p : std::as_const(points))
+        c->addPoint(p.x(), p.y());
+    graphic.setMinX(0);
+    graphic.setMinY(0);
+    graphic.setMaxX(10);
+    graphic.setMaxY(10);
+    SimulationGraphicView view;
+    view.setGraphic(&graphic);
+    QVERIFY(showLaidOut(view, ViewSize));
+
+    const DrawnGraph drawn(view);
+    QRectF box = drawn.legendLines.first()->sceneBoundingRect();
+    for (const QGraphicsTextItem *text : drawn.legendTexts)
+        box |= text->sceneBoundingRect().adjusted(4, 4, -4, -4);
+    const QRectF plot(QPointF(plotLeft(drawn, ViewSize), 0),
+                      QPointF(ViewSize.width() - 25, ViewSize.height() - 105));
+    QVERIFY(plot.contains(box));
+    const bool top = box.center().y() < plot.center().y();
+    const bool leftSide = box.center().x() < plot.center().x();
+    const Qt::Corner found = top ? (leftSide ? Qt::TopLeftCorner : Qt::TopRightCorner)
+                                 : (leftSide ? Qt::BottomLeftCorner : Qt::BottomRightCorner);
+    QCOMPARE(found, corner);
+    // No stretch of the curve passes under the legend.
+    const QList<QPointF> line = pathPoints(drawn.curves.first());
+    for (int i = 1; i < line.size(); ++i) {
+        QPainterPath segment(line.at(i - 1));
+        segment.lineTo(line.at(i));
+        QPainterPathStroker stroker;
+        QVERIFY(!stroker.createStroke(segment).intersects(box));
     }
 }
 
@@ -231,19 +457,20 @@ void TstSimulationGraphicView::legendEndsInEllipsisRow()
     view.setGraphic(&graphic);
     QVERIFY(showLaidOut(view, ViewSize));
 
-    // Rows at 300 + 15 k; the horizontal axis is at the bottom edge, 495. Rows up to 465 are
-    // full, the row at 480 lies within 15 pixels of the axis and shows "...", later rows
-    // would reach the axis and show nothing.
+    // The plot is 495 pixels high: with the legend's margins 31 rows of 15 pixels fit, the
+    // last of them a "..." row that names the curves left out.
     const DrawnGraph drawn(view);
-    QCOMPARE(drawn.legendLines.size(), 12);
-    QCOMPARE(drawn.legendLines.last()->line().y1(), 465.0);
-    QCOMPARE(drawn.legendTexts.size(), 13);
-    QCOMPARE(drawn.legendTexts.at(11)->toPlainText(), QStringLiteral("curve 11"));
+    QCOMPARE(drawn.legendLines.size(), 30);
+    QCOMPARE(drawn.legendTexts.size(), 31);
+    QCOMPARE(drawn.legendTexts.at(29)->toPlainText(), QStringLiteral("curve 29"));
     const QGraphicsTextItem *ellipsis = drawn.legendTexts.last();
     QCOMPARE(ellipsis->toPlainText(), QStringLiteral("..."));
-    QCOMPARE(ellipsis->toolTip(), QStringLiteral("curve 12"));
-    QCOMPARE(ellipsis->sceneBoundingRect().center().y(), 480.0 - 5);
+    QStringList left;
+    for (int k = 30; k < 40; ++k)
+        left << QStringLiteral("curve %1").arg(k);
+    QCOMPARE(ellipsis->toolTip(), left.join('\n'));
     QCOMPARE(ellipsis->font().pointSize(), 8);
+    QVERIFY(ellipsis->sceneBoundingRect().bottom() < ViewSize.height() - 105);
 }
 
 void TstSimulationGraphicView::hiddenLegendStaysHidden()
@@ -306,22 +533,24 @@ void TstSimulationGraphicView::pendingLayoutUsesLatestSize()
     view.setGraphic(&graphic);
     QVERIFY(showLaidOut(view, ViewSize));
     QGraphicsScene *scene = sceneOf(view);
+    auto *timer = view.findChild<QTimer *>(QStringLiteral("relayoutTimer"));
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
     DrawnGraph(view).curves.first()->setData(0, QStringLiteral("before"));
 
-    QElapsedTimer clock;
-    clock.start();
     view.resize(720, 620);
-    QCoreApplication::processEvents();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 200);
     const QSize last(740, 650);
     view.resize(last);
     QCoreApplication::processEvents();
-    if (clock.elapsed() < 150) {
-        // Still the layout from before the resizes.
+    if (timer->isActive()) {
+        // While the layout is pending the scene still holds the one from before the resizes.
         QCOMPARE(scene->sceneRect(), drawingAreaFor(ViewSize));
         QCOMPARE(DrawnGraph(view).curves.first()->data(0).toString(), QStringLiteral("before"));
     }
     QTRY_COMPARE(scene->sceneRect(), drawingAreaFor(last));
-    QVERIFY(clock.elapsed() >= 190);
+    QVERIFY(!timer->isActive());
     QVERIFY(DrawnGraph(view).curves.first()->data(0).isNull());
 }
 
@@ -362,26 +591,129 @@ void TstSimulationGraphicView::resizeWhilePendingSchedulesNothing()
     view.setGraphic(&graphic);
     QVERIFY(showLaidOut(view, ViewSize));
     QGraphicsScene *scene = sceneOf(view);
+    auto *timer = view.findChild<QTimer *>(QStringLiteral("relayoutTimer"));
 
-    // A resize while a layout is pending must not schedule a second one: such a second
-    // layout would run 200 ms after that resize and draw a later size before its own delay.
-    QElapsedTimer clock;
-    clock.start();
+    // A resize while a layout is pending must not put that layout off: under a stream of
+    // resizes it would never run. The sleep processes no events, so the timer cannot fire
+    // in between; a restarted timer would have its whole delay left again.
     view.resize(720, 620);
-    QTest::qWait(100);
-    const qint64 secondResize = clock.elapsed();
+    QVERIFY(timer->isActive());
+    const int remaining = timer->remainingTime();
+    QTest::qSleep(40);
     const QSize second(740, 650);
     view.resize(second);
+    QVERIFY(timer->isActive());
+    QVERIFY2(timer->remainingTime() <= remaining - 30,
+             qPrintable(QStringLiteral("%1 ms left, %2 ms before")
+                            .arg(timer->remainingTime()).arg(remaining)));
     QTRY_COMPARE(scene->sceneRect(), drawingAreaFor(second));
+    QVERIFY(!timer->isActive());
+
+    // Once drawn, the next resize schedules a layout again.
     const QSize third(680, 590);
     view.resize(third);
-    const qint64 thirdResize = clock.elapsed();
-    // Past the moment a second layout would have run, before the third size is due.
-    QTest::qWait(int(std::max<qint64>(secondResize + 250 - clock.elapsed(), 0)));
-    if (clock.elapsed() >= thirdResize + 190)
-        QSKIP("The machine was too busy to keep the timing this check needs");
+    QVERIFY(timer->isActive());
     QCOMPARE(scene->sceneRect(), drawingAreaFor(second));
     QTRY_COMPARE(scene->sceneRect(), drawingAreaFor(third));
+}
+
+void TstSimulationGraphicView::ctrlWheelZoomsHorizontalRange()
+{
+    SimulationGraphic graphic;
+    auto *c = graphic.createCurve();
+    c->setColor(200, 0, 0);
+    for (int i = 0; i <= 100; ++i)
+        c->addPoint(i / 10.0, i % 7);
+    SimulationGraphicView view;
+    view.setGraphic(&graphic);
+    QVERIFY(showLaidOut(view, ViewSize));
+    auto *graphicsView = view.findChild<QGraphicsView *>(QStringLiteral("graphicsView"));
+    const Limits full{0, 10, 0, 6};
+    const double left = plotLeft(DrawnGraph(view), ViewSize);
+    const QPointF anchorScene = expectedScenePoint({5, 0}, full, ViewSize, left);
+    const QPoint anchor = graphicsView->mapFromScene(anchorScene);
+    auto wheel = [&](Qt::KeyboardModifiers modifiers, int notches) {
+        QWheelEvent event(anchor, graphicsView->viewport()->mapToGlobal(anchor), QPoint(),
+                          QPoint(0, 120 * notches), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(graphicsView->viewport(), &event);
+    };
+
+    wheel(Qt::NoModifier, 1); // without Ctrl the wheel does not zoom
+    QVERIFY(!view.isZoomed());
+    QCOMPARE(view.shownMaxX(), 11.0);
+
+    wheel(Qt::ControlModifier, 1);
+    QVERIFY(view.isZoomed());
+    QCOMPARE(view.shownMaxX() - view.shownMinX(), 11 * 0.8);
+    // The value under the pointer stays under it.
+    auto sceneXOf = [&](double x) {
+        const double lo = view.shownMinX();
+        const double hi = view.shownMaxX();
+        return left + (x - lo) * (ViewSize.width() - 25 - left) / (hi - lo);
+    };
+    const double pointerScene = graphicsView->mapToScene(anchor).x();
+    const double plotWidth = ViewSize.width() - 25 - left;
+    QVERIFY(std::fabs((pointerScene - left) * 11 / plotWidth
+                      - (view.shownMinX() + (pointerScene - left) * (11 * 0.8) / plotWidth))
+            < 1e-9);
+    QVERIFY(near(pathPoints(DrawnGraph(view).curves.first()).at(50),
+                 QPointF(sceneXOf(5), expectedScenePoint({5, 1}, full, ViewSize, left).y())));
+
+    // Five more notches: under thirty points are shown, and they get their markers.
+    wheel(Qt::ControlModifier, 5);
+    const double lo = view.shownMinX();
+    const double hi = view.shownMaxX();
+    QVERIFY(hi - lo < 3);
+    QVERIFY(lo < 5 && hi > 5);
+    const DrawnGraph drawn(view);
+    QVERIFY(!drawn.curves.first()->childItems().isEmpty());
+    for (const QGraphicsTextItem *label : tickLabels(drawn, ViewSize).horizontal) {
+        const double value = label->toPlainText().toDouble();
+        QVERIFY(value >= lo && value <= hi);
+    }
+    QVERIFY(tickLabels(drawn, ViewSize).horizontal.size() >= 3);
+    // The curve is cut at the axes: nothing of it shows left of the vertical axis.
+    const QImage shown = graphicsView->viewport()->grab().toImage();
+    const int axis = graphicsView->mapFromScene(QPointF(left, 0)).x();
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < axis - 1; ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            QVERIFY2(!(pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100),
+                     qPrintable(QStringLiteral("curve at %1, %2").arg(x).arg(y)));
+        }
+    }
+
+    // Zooming out past the whole range shows the whole range again, not more.
+    wheel(Qt::ControlModifier, -20);
+    QVERIFY(!view.isZoomed());
+    QCOMPARE(view.shownMinX(), 0.0);
+    QCOMPARE(view.shownMaxX(), 11.0);
+}
+
+void TstSimulationGraphicView::doubleClickRestoresRange()
+{
+    SimulationGraphic graphic;
+    auto *c = graphic.createCurve();
+    c->addPoint(0, 0);
+    c->addPoint(10, 5);
+    SimulationGraphicView view;
+    view.setGraphic(&graphic);
+    QVERIFY(showLaidOut(view, ViewSize));
+    auto *graphicsView = view.findChild<QGraphicsView *>(QStringLiteral("graphicsView"));
+    const QPoint middle = graphicsView->viewport()->rect().center();
+    QWheelEvent event(middle, graphicsView->viewport()->mapToGlobal(middle), QPoint(),
+                      QPoint(0, 360), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(graphicsView->viewport(), &event);
+    QVERIFY(view.isZoomed());
+
+    QTest::mouseDClick(graphicsView->viewport(), Qt::LeftButton, {}, middle);
+    QVERIFY(!view.isZoomed());
+    const DrawnGraph drawn(view);
+    verifyTickLabels(drawn, Limits{0, 10, 0, 5}, ViewSize);
+    QVERIFY(near(pathPoints(drawn.curves.first()).at(1),
+                 expectedScenePoint({10, 5}, Limits{0, 10, 0, 5}, ViewSize,
+                                    plotLeft(drawn, ViewSize))));
 }
 
 void TstSimulationGraphicView::graphGivenToShownView()
@@ -417,7 +749,7 @@ void TstSimulationGraphicView::graphGivenToShownView()
     QCOMPARE(drawn.curves.size(), 1);
     QCOMPARE(drawn.legendTexts.size(), 1);
     QCOMPARE(drawn.legendTexts.first()->toPlainText(), QStringLiteral("second"));
-    QVERIFY(drawn.axisText(QStringLiteral("2")));
+    QVERIFY(drawn.axisText(QStringLiteral("2.0")));
 }
 
 void TstSimulationGraphicView::degenerateGraphs_data()
@@ -501,8 +833,8 @@ void TstSimulationGraphicView::degenerateGraphs()
 
     const DrawnGraph drawn(view);
     QVERIFY(drawn.allFinite());
-    verifyEndValues(drawn, limits, ViewSize);
-    QCOMPARE(drawn.axisLines.size(), 2 * 21 + 2); // ticks and the two axis lines
+    verifyTickLabels(drawn, limits, ViewSize);
+    const double left = plotLeft(drawn, ViewSize);
     QCOMPARE(drawn.curves.size(), graphic.curveCount());
     if (graphic.curveCount() == 0)
         return;
@@ -516,9 +848,9 @@ void TstSimulationGraphicView::degenerateGraphs()
     // is a small circle around its point.
     QPolygonF scenePoints;
     for (const QPointF &p : std::as_const(points))
-        scenePoints << expectedScenePoint(p, limits, ViewSize);
+        scenePoints << expectedScenePoint(p, limits, ViewSize, left);
     const QRectF spanned = scenePoints.boundingRect();
-    const QRectF area(20, 0, ViewSize.width() - 25 - 20, ViewSize.height() - 105);
+    const QRectF area(left, 0, ViewSize.width() - 25 - left, ViewSize.height() - 105);
     for (const QPointF &p : std::as_const(scenePoints))
         QVERIFY(area.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(p));
     const QRectF bounds = path.boundingRect();
@@ -544,7 +876,8 @@ void TstSimulationGraphicView::undrawablePointLeavesGap()
     view.setGraphic(&graphic);
     QVERIFY(showLaidOut(view, ViewSize));
 
-    const QPainterPath path = DrawnGraph(view).curves.first()->path();
+    const DrawnGraph drawn(view);
+    const QPainterPath path = drawn.curves.first()->path();
     QList<QPainterPath::ElementType> types;
     for (int i = 0; i < path.elementCount(); ++i)
         types << path.elementAt(i).type;
@@ -553,7 +886,8 @@ void TstSimulationGraphicView::undrawablePointLeavesGap()
                         QPainterPath::MoveToElement, QPainterPath::LineToElement,
                         QPainterPath::MoveToElement, QPainterPath::LineToElement}));
     const Limits limits{0, 3, 0, 1};
-    QVERIFY(near(path.elementAt(2), expectedScenePoint({2, 0}, limits, ViewSize)));
+    QVERIFY(near(path.elementAt(2),
+                 expectedScenePoint({2, 0}, limits, ViewSize, plotLeft(drawn, ViewSize))));
 }
 
 void TstSimulationGraphicView::viewResultsOpensPointTable()

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/netsmith.h"
 #include "model/connection.h"
 #include "model/gridnode.h"
 #include "model/link.h"
@@ -91,7 +90,6 @@ private Q_SLOTS:
     void fileNamedAfterDocument();
     void progressInStatusBar_data();
     void progressInStatusBar();
-    void mainWindowWritesItsScene();
 
 private:
     QString folder() const { return temp->path() + QStringLiteral("/Netsmith"); }
@@ -393,19 +391,6 @@ void TstPlatformGenerator::progressInStatusBar()
         seen << arguments.at(0).toString();
     QCOMPARE(seen, messages);
     QCOMPARE(window.statusBar()->currentMessage(), messages.last());
-}
-
-void TstPlatformGenerator::mainWindowWritesItsScene()
-{
-    Netsmith window;
-    auto *node = new GridNode(window.scene(), window.takeNextId());
-    node->setName(QStringLiteral("Solo"));
-    node->setPower(42);
-    const QString path = window.createPlatformFile();
-    QVERIFY(QFileInfo(path).isAbsolute());
-    QCOMPARE(QString::fromUtf8(readFile(path)),
-             Header + cpu("Solo", "42") + LoopbackLink + loopbackRoute("Solo") + Footer);
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
 }
 
 QTEST_MAIN(TstPlatformGenerator)

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -15,9 +18,10 @@
 // test blocks in exec(), and a private current directory with files in it.
 namespace ModalAnswer {
 
-// Calls act with the active modal widget once it is a Dialog; gives up after about 5 s.
+// Calls act with the active modal widget once it is a Dialog; gives up after about a minute
+// (a loaded machine may take seconds to show a file dialog).
 template <typename Dialog>
-void whenModal(std::function<void(Dialog *)> act, int triesLeft = 500)
+void whenModal(std::function<void(Dialog *)> act, int triesLeft = 6000)
 {
     QTimer::singleShot(10, qApp, [act, triesLeft] {
         if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
@@ -33,6 +37,7 @@ struct Message
     bool shown = false;
     QString title;
     QString text;
+    QString detail; // the informative text below the text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
 };
@@ -44,12 +49,48 @@ inline void answerMessage(Message *message)
         message->shown = true;
         message->title = box->windowTitle();
         message->text = box->text();
+        message->detail = box->informativeText();
         message->icon = box->icon();
         message->buttons = box->buttons().size();
         if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             ok->click();
         else
             box->done(0);
+    });
+}
+
+// The folders a file dialog may start in, one row each: the folder remembered (made here as
+// `remembered`), none remembered (the current folder), one remembered that is gone (home).
+// "@" in startDir stands for the current folder and "~" for the home folder.
+inline void addStartFolderRows(const QString &remembered)
+{
+    QTest::addColumn<QString>("storedDir");
+    QTest::addColumn<QString>("startDir");
+    QTest::addRow("remembered folder") << remembered << "@/" + remembered;
+    QTest::addRow("nothing remembered") << "" << "@";
+    QTest::addRow("remembered folder gone") << "vanished" << "~";
+}
+
+inline QString startFolder(QString startDir)
+{
+    return QDir(startDir.replace("@", QDir::currentPath()).replace("~", QDir::homePath())).canonicalPath();
+}
+
+// What a file dialog showed before it was answered.
+struct FileDialogSeen
+{
+    QString caption;
+    QString folder; // canonical
+};
+
+// Answers the next file dialog by choosing path, recording what it showed.
+inline void chooseInFileDialog(const QString &path, FileDialogSeen *seen)
+{
+    whenModal<QFileDialog>([path, seen](QFileDialog *files) {
+        seen->caption = files->windowTitle();
+        seen->folder = files->directory().canonicalPath();
+        files->selectFile(path);
+        static_cast<QDialog *>(files)->accept();
     });
 }
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -7,9 +8,9 @@
 #include <QtTest>
 
 #include "modalanswer.h"
+#include "settingstestscope.h"
 #include "settings/preferences.h"
 #include "settings/settingsstore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -65,7 +66,7 @@ class TstPreferences : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
+    void init() { QVERIFY(SettingsTestScope::begin(scope)); }
     void cleanup();
 
     void freshProfileShowsDefaults_data();
@@ -82,22 +83,13 @@ private Q_SLOTS:
     void pageListSwitchesPages();
 
 private:
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
-
-void TstPreferences::init()
-{
-    resetTestSettings();
-    guard = new StrayBoxGuard;
-}
 
 void TstPreferences::cleanup()
 {
     QLocale::setDefault(QLocale::c());
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
+    SettingsTestScope::end(scope);
 }
 
 void TstPreferences::freshProfileShowsDefaults_data()
@@ -132,6 +124,7 @@ void TstPreferences::invalidNumbersAreRefused_data()
     QTest::addColumn<QString>("latency");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("fieldAtFault");
+    QTest::addColumn<QString>("detail"); // the start of the reason below the text; empty for none
 
     const QString cpu = "Invalid Default CPU Power.";
     const QString bandwidth = "Invalid Default Bandwidth.";
@@ -139,17 +132,23 @@ void TstPreferences::invalidNumbersAreRefused_data()
     for (const char *locale : locales) {
         const QString l(locale);
         auto row = [locale](const char *name) -> QTestData & { return QTest::addRow("%s: %s", locale, name); };
-        row("power below 1") << l << "0.5" << "1" << "0" << cpu << 0;
-        row("bandwidth 0") << l << "1" << "0" << "0" << bandwidth << 1;
-        row("negative latency") << l << "1" << "1" << "-0.1" << latency << 2;
-        row("only the first fault") << l << "abc" << "1" << "-1" << cpu << 0;
-        row("empty power") << l << "" << "1" << "0" << cpu << 0;
-        row("decimal comma") << l << "1,5" << "1" << "0" << cpu << 0;
-        row("group separator") << l << "1,000" << "1" << "0" << cpu << 0;
-        row("latency with decimal comma") << l << "1" << "1" << "0,5" << latency << 2;
-        row("bandwidth beyond double") << l << "1" << "1e400" << "0" << bandwidth << 1;
-        row("infinite power") << l << "inf" << "1" << "0" << cpu << 0;
-        row("blank around number") << l << " 5" << "1" << "0" << cpu << 0;
+        row("power below 1") << l << "0.5" << "1" << "0" << cpu << 0 << "A CPU power must be at least 1 flops.";
+        row("bandwidth 0") << l << "1" << "0" << "0" << bandwidth << 1 << "A bandwidth must be at least 1 byte/s.";
+        row("negative latency") << l << "1" << "1" << "-0.1" << latency << 2 << "A latency cannot be negative.";
+        row("only the first fault") << l << "abc" << "1" << "-1" << cpu << 0 << "";
+        row("empty power") << l << "" << "1" << "0" << cpu << 0 << "";
+        row("decimal comma") << l << "1,5" << "1" << "0" << cpu << 0 << "";
+        row("group separator") << l << "1,000" << "1" << "0" << cpu << 0 << "";
+        row("latency with decimal comma") << l << "1" << "1" << "0,5" << latency << 2 << "";
+        row("bandwidth beyond double") << l << "1" << "1e400" << "0" << bandwidth << 1 << "";
+        row("infinite power") << l << "inf" << "1" << "0" << cpu << 0 << "";
+        row("blank around number") << l << " 5" << "1" << "0" << cpu << 0 << "";
+        row("negative power with a unit") << l << "-1Gf" << "1" << "0" << cpu << 0
+                                          << "A CPU power cannot be negative.";
+        row("bandwidth in bytes, wrong case") << l << "1" << "1MBPS" << "0" << bandwidth << 1
+                                              << "\"MBPS\" is not a unit of bandwidth.";
+        row("latency in a speed unit") << l << "1" << "1" << "5Mf" << latency << 2
+                                       << "\"Mf\" is not a unit of latency.";
     }
 }
 
@@ -161,6 +160,7 @@ void TstPreferences::invalidNumbersAreRefused()
     QFETCH(QString, latency);
     QFETCH(QString, text);
     QFETCH(int, fieldAtFault);
+    QFETCH(QString, detail);
     QLocale::setDefault(QLocale(locale));
 
     const QByteArray before = settingsFile();
@@ -181,6 +181,8 @@ void TstPreferences::invalidNumbersAreRefused()
     QVERIFY(message.shown);
     QCOMPARE(message.title, QString("Preferences"));
     QCOMPARE(message.text, text);
+    QVERIFY2(detail.isEmpty() ? message.detail.isEmpty() : message.detail.startsWith(detail),
+             qPrintable(message.detail));
     QCOMPARE(message.icon, QMessageBox::Critical);
     QCOMPARE(message.buttons, 1);
     QCOMPARE(accepted.count(), 0);
@@ -206,6 +208,11 @@ void TstPreferences::typedNumbersAreStoredExactly_data()
                                << QList<double>{1e20, 12345678901234567.0, 1.5e-05};
         row("many digits") << l << QStringList{"1234567", "9876543.21", "0.000123456789"}
                            << QList<double>{1234567.0, 9876543.21, 0.000123456789};
+        row("SimGrid units") << l << QStringList{"2Gf", "100Mbps", "10ms"} << QList<double>{2e9, 12.5e6, 0.01};
+        row("binary prefix, fractions") << l << QStringList{"1.5Mf", "1.5KiBps", "50us"}
+                                        << QList<double>{1.5e6, 1536, 5e-05};
+        row("long units") << l << QStringList{"3flops", "8Gibps", "1.5h"}
+                          << QList<double>{3, 1073741824.0, 5400};
     }
 }
 
@@ -338,6 +345,18 @@ void TstPreferences::pageListSwitchesPages()
     list->setCurrentRow(1);
     QCOMPARE(dialog.ui().pagesWidget->currentWidget(), dialog.ui().networkPage);
     QVERIFY(field(dialog, 0)->isVisible());
+    // Beside each number, the unit of a plain number.
+    const char *const units[] = {"flops", "bytes/s", "seconds"};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString(numberFields[i]).replace("Edit", "UnitLabel");
+        auto *unit = dialog.findChild<QLabel *>(name);
+        QVERIFY2(unit && unit->isVisible(), qPrintable(name));
+        QCOMPARE(unit->text(), QString(units[i]));
+        const QRect fieldRect(field(dialog, i)->mapTo(&dialog, QPoint()), field(dialog, i)->size());
+        const QRect unitRect(unit->mapTo(&dialog, QPoint()), unit->size());
+        QVERIFY(unitRect.left() > fieldRect.right());
+        QVERIFY(unitRect.top() < fieldRect.bottom() && unitRect.bottom() > fieldRect.top());
+    }
     QVERIFY(dialog.ui().okButton->isVisible());
     list->setCurrentRow(0);
     QCOMPARE(dialog.ui().pagesWidget->currentWidget(), dialog.ui().generalPage);

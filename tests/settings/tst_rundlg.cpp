@@ -1,15 +1,13 @@
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "modalanswer.h"
+#include "settingstestscope.h"
 #include "settings/rundlg.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -18,8 +16,8 @@ class TstRunDlg : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(SettingsTestScope::begin(scope)); }
+    void cleanup() { SettingsTestScope::end(scope); }
 
     void preselectsLastRunAndItsDeployFile_data();
     void preselectsLastRunAndItsDeployFile();
@@ -35,31 +33,8 @@ private:
     // template0 "alpha" (deploy alpha.xml), template1 "beta" (none), template2 "gamma" (gamma.xml)
     void addThreeTemplates();
 
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
-
-void TstRunDlg::init()
-{
-    resetTestSettings();
-    guard = new StrayBoxGuard;
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
-}
-
-void TstRunDlg::cleanup()
-{
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
-}
 
 void TstRunDlg::addThreeTemplates()
 {
@@ -212,20 +187,13 @@ void TstRunDlg::acceptedRunHandsOverAndRemembers()
 
 void TstRunDlg::deployFileChosenThroughFileDialog_data()
 {
-    QTest::addColumn<QString>("storedDir");
-    QTest::addColumn<QString>("startDir"); // "@" is the current folder, "~" the home folder
-
-    QTest::addRow("remembered folder") << "deploy" << "@/deploy";
-    QTest::addRow("nothing remembered") << "" << "@";
-    QTest::addRow("remembered folder gone") << "vanished" << "~";
+    addStartFolderRows("deploy");
 }
 
 void TstRunDlg::deployFileChosenThroughFileDialog()
 {
     QFETCH(QString, storedDir);
     QFETCH(QString, startDir);
-    startDir.replace("@", QDir::currentPath()).replace("~", QDir::homePath());
-
     addThreeTemplates();
     QDir::current().mkpath("deploy");
     QDir::current().mkpath("other");
@@ -234,18 +202,12 @@ void TstRunDlg::deployFileChosenThroughFileDialog()
 
     RunDlg dialog(nullptr);
     dialog.show();
-    QString shownDir;
-    QString caption;
-    whenModal<QFileDialog>([&](QFileDialog *files) {
-        shownDir = files->directory().absolutePath();
-        caption = files->windowTitle();
-        files->selectFile(QDir::current().absoluteFilePath("other/chosen.xml"));
-        static_cast<QDialog *>(files)->accept();
-    });
+    FileDialogSeen seen;
+    chooseInFileDialog(QDir::current().absoluteFilePath("other/chosen.xml"), &seen);
     dialog.ui().fileButton->click();
 
-    QCOMPARE(caption, QString("Select Deployment File"));
-    QCOMPARE(QDir(shownDir).canonicalPath(), QDir(startDir).canonicalPath());
+    QCOMPARE(seen.caption, QString("Select Deployment File"));
+    QCOMPARE(seen.folder, startFolder(startDir));
     QCOMPARE(dialog.ui().deployFileEdit->text(), QString("other/chosen.xml"));
     QCOMPARE(deployTemplateDir(), QString("other"));
 }

@@ -1,18 +1,16 @@
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "modalanswer.h"
+#include "settingstestscope.h"
 #include "settings/scriptprefs.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -81,7 +79,7 @@ class TstScriptPrefs : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup();
+    void cleanup() { SettingsTestScope::end(scope); }
 
     void acceptRefusesBadInput_data();
     void acceptRefusesBadInput();
@@ -94,31 +92,13 @@ private Q_SLOTS:
     void scriptChosenThroughFileDialog();
 
 private:
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
 
 void TstScriptPrefs::init()
 {
-    resetTestSettings();
-    guard = new StrayBoxGuard;
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
+    QVERIFY(SettingsTestScope::begin(scope));
     writeFile("sim.py");
-}
-
-void TstScriptPrefs::cleanup()
-{
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstScriptPrefs::acceptRefusesBadInput_data()
@@ -318,20 +298,13 @@ void TstScriptPrefs::missingEntryIsReportedAndNothingWritten()
 
 void TstScriptPrefs::scriptChosenThroughFileDialog_data()
 {
-    QTest::addColumn<QString>("storedDir");
-    QTest::addColumn<QString>("startDir"); // "@" is the current folder, "~" the home folder
-
-    QTest::addRow("remembered folder") << "scripts" << "@/scripts";
-    QTest::addRow("nothing remembered") << "" << "@";
-    QTest::addRow("remembered folder gone") << "vanished" << "~";
+    addStartFolderRows("scripts");
 }
 
 void TstScriptPrefs::scriptChosenThroughFileDialog()
 {
     QFETCH(QString, storedDir);
     QFETCH(QString, startDir);
-    startDir.replace("@", QDir::currentPath()).replace("~", QDir::homePath());
-
     QDir::current().mkpath("scripts");
     QDir::current().mkpath("other");
     writeFile("other/chosen.py");
@@ -340,18 +313,12 @@ void TstScriptPrefs::scriptChosenThroughFileDialog()
 
     ScriptPrefs dialog(nullptr, QString());
     dialog.show();
-    QString shownDir;
-    QString caption;
-    whenModal<QFileDialog>([&](QFileDialog *files) {
-        shownDir = files->directory().absolutePath();
-        caption = files->windowTitle();
-        files->selectFile(chosen);
-        static_cast<QDialog *>(files)->accept();
-    });
+    FileDialogSeen seen;
+    chooseInFileDialog(chosen, &seen);
     dialog.ui().pyFileButton->click();
 
-    QCOMPARE(caption, QString("Select Script File"));
-    QCOMPARE(QDir(shownDir).canonicalPath(), QDir(startDir).canonicalPath());
+    QCOMPARE(seen.caption, QString("Select Script File"));
+    QCOMPARE(seen.folder, startFolder(startDir));
     QCOMPARE(dialog.ui().pyFilenameEdit->text(), chosen);
     QCOMPARE(lastTemplateDir(), QString("other"));
 

@@ -1,12 +1,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "settings/settingsstore.h"
 #include "settings/templateiterator.h"
 #include "settings/templatestore.h"
+#include "settingstestscope.h"
 #include "support/testsettings.h"
 
 using FlagGetter = bool (*)(const QString &);
@@ -21,8 +21,8 @@ class TstTemplateStore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(SettingsTestScope::begin(scope)); }
+    void cleanup() { SettingsTestScope::end(scope); }
 
     void idsAreReusedAfterRemoval();
     void removedTemplateKeepsItsDeployFile();
@@ -37,25 +37,8 @@ private Q_SLOTS:
     void fillComboBox();
 
 private:
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
+    std::optional<SettingsTestScope> scope;
 };
-
-void TstTemplateStore::init()
-{
-    resetTestSettings();
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
-}
-
-void TstTemplateStore::cleanup()
-{
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
-}
 
 void TstTemplateStore::idsAreReusedAfterRemoval()
 {

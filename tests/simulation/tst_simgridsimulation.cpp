@@ -302,7 +302,7 @@ void TstSimgridSimulation::simulationTimeBeforePreparing()
     QCOMPARE(fixture.simulation()->simulationTime(), 3.5);
 
     RecordingScriptHost otherHost;
-    SimgridSimulation unprepared(nullptr, &otherHost);
+    SimgridSimulation unprepared(&otherHost);
     QCOMPARE(unprepared.simulationTime(), 0.0);
 }
 

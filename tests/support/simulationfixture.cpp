@@ -24,7 +24,7 @@ public:
 SimulationFixture::SimulationFixture()
 {
     QDir::setCurrent(QStringLiteral(TARVELLO_BUILD_DIR));
-    sim = new SimgridSimulation(nullptr, &recorder);
+    sim = new SimgridSimulation(&recorder);
     // Messages join the redirected error stream, as both end in the output panel.
     QObject::connect(
         sim, &SimgridSimulation::scriptError, sim,

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void refusedInputIsKeptForTheNextTry();
     void cancelDiscardsWhatWasTyped();
     void onlyAFirstSelectedComponentIsEdited();
+    void typedMinusIsKeptAndExplained();
+    void unitsAreStoredAsPlainNumbers();
     void networkName_data();
     void networkName();
     void contextMenuOpensTheDialog();
@@ -87,6 +89,18 @@ Link *addLink(Netsmith &window, const QString &name, double bandwidth, double la
     return link;
 }
 
+// Closes a message box with OK, keeping the reason shown below its text.
+ModalScript::Step okKeepingReason(QString *reason)
+{
+    return [reason](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        *reason = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    };
+}
+
 QStringList messages(const ModalScript &script)
 {
     QStringList result;
@@ -105,16 +119,19 @@ void TstPropertyDialogs::formsAreBuiltAsDescribed_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("labels"); // object name=text, in grid order
     QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("units"); // beside each edit; empty where there is none
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("margin");
     QTest::addRow("grid node") << "GridNodeProperties" << "Node Properties"
                                << QStringList{"label=Name:", "label_2=CPU Power:"}
-                               << QStringList{"nameEdit", "powerEdit"} << QSize(283, 105) << 4;
+                               << QStringList{"nameEdit", "powerEdit"} << QStringList{"", "flops"} << QSize(283, 105)
+                               << 4;
     QTest::addRow("link") << "LinkProperties" << "Link Properties"
                           << QStringList{"label=Name:", "label_2=Bandwidth:", "label_3=Latency:"}
-                          << QStringList{"nameEdit", "bandwidthEdit", "latencyEdit"} << QSize(281, 132) << 4;
+                          << QStringList{"nameEdit", "bandwidthEdit", "latencyEdit"}
+                          << QStringList{"", "bytes/s", "seconds"} << QSize(281, 132) << 4;
     QTest::addRow("network") << "Properties" << "Dialog" << QStringList{"label=Network Name:"}
-                             << QStringList{"nameEdit"} << QSize(300, 100) << 9;
+                             << QStringList{"nameEdit"} << QStringList{""} << QSize(300, 100) << 9;
 }
 
 void TstPropertyDialogs::formsAreBuiltAsDescribed()
@@ -123,6 +140,7 @@ void TstPropertyDialogs::formsAreBuiltAsDescribed()
     QFETCH(QString, title);
     QFETCH(QStringList, labels);
     QFETCH(QStringList, edits);
+    QFETCH(QStringList, units);
     QFETCH(QSize, size);
     QFETCH(int, margin);
 
@@ -151,11 +169,15 @@ void TstPropertyDialogs::formsAreBuiltAsDescribed()
         auto *edit = qobject_cast<QLineEdit *>(grid->itemAtPosition(row, 1)->widget());
         QVERIFY(edit);
         QCOMPARE(edit->objectName(), edits.at(row));
+        QLayoutItem *beside = grid->columnCount() > 2 ? grid->itemAtPosition(row, 2) : nullptr;
+        auto *unit = beside ? qobject_cast<QLabel *>(beside->widget()) : nullptr;
+        QCOMPARE(unit ? unit->text() : QString(), units.at(row));
     }
-    // The button row spans both columns of the last row: spacer, OK, Cancel.
+    // The button row spans every column of the last row: spacer, OK, Cancel.
     const int buttonRow = grid->rowCount() - 1;
     auto *buttons = qobject_cast<QHBoxLayout *>(grid->itemAtPosition(buttonRow, 0)->layout());
     QVERIFY(buttons);
+    QCOMPARE(grid->itemAtPosition(buttonRow, grid->columnCount() - 1)->layout(), buttons);
     QCOMPARE(buttons->objectName(), QStringLiteral("hboxLayout"));
     QCOMPARE(buttons->count(), 3);
     QVERIFY(buttons->itemAt(0)->spacerItem());
@@ -177,23 +199,37 @@ void TstPropertyDialogs::nodePower_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored"); // 0: refused with "Invalid CPU Power."
-    QTest::addRow("one") << "C" << "1" << 1.0;
-    QTest::addRow("zero") << "C" << "0" << 0.0;
-    QTest::addRow("half") << "C" << "0.5" << 0.0;
-    QTest::addRow("cut toward zero") << "C" << "2.9" << 2.0;
-    QTest::addRow("scientific") << "C" << "1e+07" << 1e7;
-    QTest::addRow("beyond 32 bits") << "C" << "6.5e9" << 6.5e9;
-    QTest::addRow("far beyond 32 bits") << "C" << "123456789012345" << 123456789012345.0;
-    QTest::addRow("negative") << "C" << "-5" << 0.0;
-    QTest::addRow("word") << "C" << "fast" << 0.0;
-    QTest::addRow("empty") << "C" << "" << 0.0;
-    QTest::addRow("overflow") << "C" << "1e400" << 0.0;
-    QTest::addRow("group separator") << "C" << "1,500" << 0.0;
+    QTest::addColumn<QString>("reason"); // shown below the message; empty for none
+    const QString belowOne = "A CPU power must be at least 1 flops.";
+    const QString negative = "A CPU power cannot be negative.";
+    QTest::addRow("one") << "C" << "1" << 1.0 << "";
+    QTest::addRow("zero") << "C" << "0" << 0.0 << belowOne;
+    QTest::addRow("half") << "C" << "0.5" << 0.0 << belowOne;
+    QTest::addRow("cut toward zero") << "C" << "2.9" << 2.0 << "";
+    QTest::addRow("scientific") << "C" << "1e+07" << 1e7 << "";
+    QTest::addRow("beyond 32 bits") << "C" << "6.5e9" << 6.5e9 << "";
+    QTest::addRow("far beyond 32 bits") << "C" << "123456789012345" << 123456789012345.0 << "";
+    QTest::addRow("negative") << "C" << "-5" << 0.0 << negative;
+    QTest::addRow("word") << "C" << "fast" << 0.0 << "";
+    QTest::addRow("empty") << "C" << "" << 0.0 << "";
+    QTest::addRow("overflow") << "C" << "1e400" << 0.0 << "";
+    QTest::addRow("group separator") << "C" << "1,500" << 0.0 << "";
+    // SimGrid's units for speeds.
+    QTest::addRow("gigaflops") << "C" << "2Gf" << 2e9 << "";
+    QTest::addRow("megaflops, fraction") << "C" << "1.5Mf" << 1.5e6 << "";
+    QTest::addRow("kiloflops cut toward zero") << "C" << "2.0005kf" << 2000.0 << "";
+    QTest::addRow("flops spelt out") << "C" << "3flops" << 3.0 << "";
+    QTest::addRow("negative with a unit") << "C" << "-2Gf" << 0.0 << negative;
+    QTest::addRow("below one with a unit") << "C" << "0.5f" << 0.0 << belowOne;
+    QTest::addRow("capital kilo") << "C" << "1Kf" << 0.0 << "\"Kf\" is not a unit of CPU power.";
+    QTest::addRow("binary prefix") << "C" << "2Gif" << 0.0 << "\"Gif\" is not a unit of CPU power.";
+    QTest::addRow("a bandwidth unit") << "C" << "2GBps" << 0.0 << "\"GBps\" is not a unit of CPU power.";
     // A user whose own locale writes decimal commas gets exactly the same notation.
-    QTest::addRow("de_DE point") << "de_DE" << "1.5" << 1.0;
-    QTest::addRow("de_DE comma") << "de_DE" << "1,5" << 0.0;
-    QTest::addRow("de_DE grouped") << "de_DE" << "1.500,5" << 0.0;
-    QTest::addRow("de_DE scientific") << "de_DE" << "2.5e9" << 2.5e9;
+    QTest::addRow("de_DE point") << "de_DE" << "1.5" << 1.0 << "";
+    QTest::addRow("de_DE comma") << "de_DE" << "1,5" << 0.0 << "";
+    QTest::addRow("de_DE grouped") << "de_DE" << "1.500,5" << 0.0 << "";
+    QTest::addRow("de_DE scientific") << "de_DE" << "2.5e9" << 2.5e9 << "";
+    QTest::addRow("de_DE unit") << "de_DE" << "2.5Gf" << 2.5e9 << "";
 }
 
 void TstPropertyDialogs::nodePower()
@@ -201,6 +237,7 @@ void TstPropertyDialogs::nodePower()
     QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(double, stored);
+    QFETCH(QString, reason);
     QLocale::setDefault(QLocale(locale));
 
     Netsmith window;
@@ -208,14 +245,16 @@ void TstPropertyDialogs::nodePower()
     window.selection().selectItem(node, true);
 
     ModalScript script;
+    QString shownReason;
     script.then(fillAndAccept(QStringLiteral("N2"), typed));
     if (stored == 0)
-        script.then(ModalScript::click(QMessageBox::Ok)).then(ModalScript::reject());
+        script.then(okKeepingReason(&shownReason)).then(ModalScript::reject());
     window.componentProperties();
 
     QCOMPARE(script.pending(), 0);
     if (stored == 0) {
         QCOMPARE(messages(script), QStringList{"Grid Node Properties: Invalid CPU Power."});
+        QVERIFY2(reason.isEmpty() ? shownReason.isEmpty() : shownReason.startsWith(reason), qPrintable(shownReason));
         QCOMPARE(script.seen().size(), 3); // dialog, message, dialog again
         QCOMPARE(node->power(), 42.0);
         QCOMPARE(node->name(), QStringLiteral("N1"));
@@ -235,14 +274,36 @@ void TstPropertyDialogs::linkValues_data()
     QTest::addColumn<QString>("message"); // empty when accepted
     QTest::addColumn<double>("storedBandwidth");
     QTest::addColumn<double>("storedLatency");
-    QTest::addRow("zero latency") << "100" << "0" << "" << 100.0 << 0.0;
-    QTest::addRow("scientific bandwidth") << "1e+07" << "0.0005" << "" << 1e7 << 0.0005;
-    QTest::addRow("bandwidth cut, latency kept") << "99.99" << "1.5e-05" << "" << 99.0 << 1.5e-05;
-    QTest::addRow("100 gigabit") << "12500000000" << "1e-06" << "" << 1.25e10 << 1e-06;
-    QTest::addRow("zero bandwidth") << "0" << "0.1" << "Invalid Bandwidth." << 0.0 << 0.0;
-    QTest::addRow("negative latency") << "10" << "-1" << "Invalid Latency." << 0.0 << 0.0;
-    QTest::addRow("both invalid: bandwidth first") << "0" << "x" << "Invalid Bandwidth." << 0.0 << 0.0;
-    QTest::addRow("latency with a comma") << "10" << "0,5" << "Invalid Latency." << 0.0 << 0.0;
+    QTest::addColumn<QString>("reason"); // shown below the message; empty for none
+    QTest::addRow("zero latency") << "100" << "0" << "" << 100.0 << 0.0 << "";
+    QTest::addRow("scientific bandwidth") << "1e+07" << "0.0005" << "" << 1e7 << 0.0005 << "";
+    QTest::addRow("bandwidth cut, latency kept") << "99.99" << "1.5e-05" << "" << 99.0 << 1.5e-05 << "";
+    QTest::addRow("100 gigabit") << "12500000000" << "1e-06" << "" << 1.25e10 << 1e-06 << "";
+    QTest::addRow("zero bandwidth") << "0" << "0.1" << "Invalid Bandwidth." << 0.0 << 0.0
+                                    << "A bandwidth must be at least 1 byte/s.";
+    QTest::addRow("negative latency") << "10" << "-1" << "Invalid Latency." << 0.0 << 0.0
+                                      << "A latency cannot be negative.";
+    QTest::addRow("both invalid: bandwidth first") << "0" << "x" << "Invalid Bandwidth." << 0.0 << 0.0
+                                                   << "A bandwidth must be at least 1 byte/s.";
+    QTest::addRow("latency with a comma") << "10" << "0,5" << "Invalid Latency." << 0.0 << 0.0 << "";
+    // SimGrid's units: bytes or bits (8 to a byte), decimal or binary prefixes; times.
+    QTest::addRow("megabits, milliseconds") << "100Mbps" << "10ms" << "" << 12.5e6 << 0.01 << "";
+    QTest::addRow("gigabytes, microseconds") << "1.5GBps" << "50us" << "" << 1.5e9 << 5e-05 << "";
+    QTest::addRow("gibibytes, minutes") << "1GiBps" << "2m" << "" << 1073741824.0 << 120.0 << "";
+    QTest::addRow("kibibits, nanoseconds") << "3Kibps" << "7ns" << "" << 384.0 << 7e-09 << "";
+    QTest::addRow("bits cut to whole bytes") << "12bps" << "1s" << "" << 1.0 << 1.0 << "";
+    QTest::addRow("less than a byte") << "4bps" << "1s" << "Invalid Bandwidth." << 0.0 << 0.0
+                                      << "A bandwidth must be at least 1 byte/s.";
+    QTest::addRow("capital kilo") << "1KBps" << "0" << "Invalid Bandwidth." << 0.0 << 0.0
+                                  << "\"KBps\" is not a unit of bandwidth.";
+    QTest::addRow("milli is no prefix") << "100mbps" << "0" << "Invalid Bandwidth." << 0.0 << 0.0
+                                        << "\"mbps\" is not a unit of bandwidth.";
+    QTest::addRow("negative with a unit") << "-5MBps" << "0" << "Invalid Bandwidth." << 0.0 << 0.0
+                                          << "A bandwidth cannot be negative.";
+    QTest::addRow("latency in a bandwidth unit") << "10" << "5Mbps" << "Invalid Latency." << 0.0 << 0.0
+                                                 << "\"Mbps\" is not a unit of latency.";
+    QTest::addRow("minutes spelt out") << "10" << "1min" << "Invalid Latency." << 0.0 << 0.0
+                                       << "\"min\" is not a unit of latency.";
 }
 
 void TstPropertyDialogs::linkValues()
@@ -252,20 +313,23 @@ void TstPropertyDialogs::linkValues()
     QFETCH(QString, message);
     QFETCH(double, storedBandwidth);
     QFETCH(double, storedLatency);
+    QFETCH(QString, reason);
 
     Netsmith window;
     Link *link = addLink(window, QStringLiteral("L1"), 5, 0.25);
     window.selection().selectItem(link, true);
 
     ModalScript script;
+    QString shownReason;
     script.then(fillAndAccept(QStringLiteral("L2"), bandwidth, latency));
     if (!message.isEmpty())
-        script.then(ModalScript::click(QMessageBox::Ok)).then(ModalScript::reject());
+        script.then(okKeepingReason(&shownReason)).then(ModalScript::reject());
     window.componentProperties();
 
     QCOMPARE(script.pending(), 0);
     if (!message.isEmpty()) {
         QCOMPARE(messages(script), QStringList{QStringLiteral("Link Properties: ") + message});
+        QVERIFY2(reason.isEmpty() ? shownReason.isEmpty() : shownReason.startsWith(reason), qPrintable(shownReason));
         QCOMPARE(link->bandwidth(), 5.0);
         QCOMPARE(link->latency(), 0.25);
         QCOMPARE(window.undoHistory().undoCount(), 0);
@@ -422,6 +486,62 @@ void TstPropertyDialogs::onlyAFirstSelectedComponentIsEdited()
     QCOMPARE(script.seen().first().kind, QStringLiteral("GridNodeProperties"));
 }
 
+// Typing a minus shows it: the field keeps every keystroke and says why the value is refused.
+void TstPropertyDialogs::typedMinusIsKeptAndExplained()
+{
+    Netsmith window;
+    GridNode *node = addNode(window, QStringLiteral("N1"), 8);
+    window.selection().selectItem(node, true);
+    QStringList shown;
+    QString reason;
+    ModalScript script;
+    script
+        .then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<GridNodeProperties *>(modal);
+            dialog->powerEdit->clear();
+            QTest::keyClicks(dialog->powerEdit, QStringLiteral("-2Gf"));
+            shown << dialog->powerEdit->text();
+            dialog->okButton->click();
+        })
+        .then(okKeepingReason(&reason))
+        .then([&](QWidget *modal) {
+            auto *dialog = qobject_cast<GridNodeProperties *>(modal);
+            shown << dialog->powerEdit->text();
+            dialog->cancelButton->click();
+        });
+    window.componentProperties();
+
+    QCOMPARE(shown, (QStringList{"-2Gf", "-2Gf"}));
+    QCOMPARE(messages(script), QStringList{"Grid Node Properties: Invalid CPU Power."});
+    QCOMPARE(reason, QStringLiteral("A CPU power cannot be negative."));
+    QCOMPARE(node->power(), 8.0);
+}
+
+// Values typed with units are kept as plain numbers, and shown as such the next time.
+void TstPropertyDialogs::unitsAreStoredAsPlainNumbers()
+{
+    Netsmith window;
+    Link *link = addLink(window, QStringLiteral("L1"), 5, 1);
+    window.selection().selectItem(link, true);
+    QStringList shown;
+    {
+        ModalScript script;
+        script.then(fillAndAccept(QString(), QStringLiteral("100Mbps"), QStringLiteral("50us")));
+        window.componentProperties();
+    }
+    ModalScript script;
+    script.then([&](QWidget *modal) {
+        auto *dialog = qobject_cast<LinkProperties *>(modal);
+        shown << dialog->bandwidthEdit->text() << dialog->latencyEdit->text();
+        dialog->cancelButton->click();
+    });
+    window.componentProperties();
+
+    QCOMPARE(link->bandwidth(), 12500000.0);
+    QCOMPARE(link->latency(), 5e-05);
+    QCOMPARE(shown, (QStringList{"1.25e+07", "5e-05"}));
+}
+
 void TstPropertyDialogs::networkName_data()
 {
     QTest::addColumn<QStringList>("typed"); // one entry per try
@@ -441,6 +561,7 @@ void TstPropertyDialogs::networkName()
 
     Netsmith window;
     window.setNetworkName(QStringLiteral("Grid1"));
+    window.markSaved();
     QString shown;
     ModalScript script;
     for (int i = 0; i < typed.size(); ++i) {
@@ -464,10 +585,11 @@ void TstPropertyDialogs::networkName()
     QCOMPARE(shown, QStringLiteral("Grid1"));
     QCOMPARE(messages(script), QStringList(refusals, QStringLiteral("Network Properties: Name cannot be empty.")));
     QCOMPARE(window.networkName(), name);
-    QCOMPARE(window.windowTitle(), name + QStringLiteral(" - Tarvello"));
-    // Not a command: nothing to undo, and the document is not modified by it.
+    // Not a command: nothing to undo; but a new name makes the document differ from its file.
+    const bool renamed = name != QLatin1String("Grid1");
+    QCOMPARE(window.windowTitle(), name + QLatin1String(renamed ? " * - Tarvello" : " - Tarvello"));
     QCOMPARE(window.undoHistory().undoCount(), 0);
-    QVERIFY(!window.isDirty());
+    QCOMPARE(window.isDirty(), renamed);
 }
 
 // The gesture a user makes: right click on a node, "Properties" from its menu.

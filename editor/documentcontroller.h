@@ -2,16 +2,18 @@
 
 #include <QString>
 
-class Netsmith;
+class EditingContext;
 class QFile;
+class QWidget;
 
 // The commands on the network document as a whole: new, open, save, save as, and the question
-// asked before unsaved changes would be lost. Keeps the main window's file path, network name
-// and dirty flag, and the settings that remember the last document, up to date.
+// asked before unsaved changes would be lost. Keeps the document's file path, network name
+// and modified state, and the settings that remember the last document, up to date. Its
+// dialogs and messages are shown over the given parent widget.
 class DocumentController
 {
 public:
-    explicit DocumentController(Netsmith *window) : window(window) {}
+    DocumentController(EditingContext *context, QWidget *parent) : context(context), parent(parent) {}
 
     void fileNew();
     // With an empty name, asks for a file and reports every failure; with a name, opens that
@@ -25,8 +27,10 @@ public:
     bool promptToSave();
 
 private:
+    bool writeDocumentTo(const QString &path);
     bool openForReading(QFile *file, bool interactive);
     bool readDocument(const QString &path, bool interactive);
 
-    Netsmith *window;
+    EditingContext *context;
+    QWidget *parent;
 };

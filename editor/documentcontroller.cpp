@@ -1,4 +1,4 @@
-#include "app/documentcontroller.h"
+#include "editor/documentcontroller.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,10 +7,11 @@
 #include <QGraphicsScene>
 #include <QMessageBox>
 
-#include "app/netsmith.h"
+#include "editor/editingcontext.h"
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/networkdocument.h"
+#include "model/windowtexts.h"
 #include "settings/settingsstore.h"
 
 namespace {
@@ -22,23 +23,23 @@ QString tarvelloTitle()
 
 QString networkFilter()
 {
-    return Netsmith::tr("Network Files (*.net)");
+    return WindowTexts::tr("Network Files (*.net)");
 }
 
 } // namespace
 
 bool DocumentController::promptToSave()
 {
-    if (!window->isDirty())
+    if (!context->isModified())
         return false;
     const QMessageBox::StandardButton answer = QMessageBox::warning(
-        window, tarvelloTitle(), Netsmith::tr("The document has been modified.\nDo you want to save your changes?"),
+        parent, tarvelloTitle(), WindowTexts::tr("The document has been modified.\nDo you want to save your changes?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     switch (answer) {
     case QMessageBox::Save:
-        if (window->filePath().isNull())
+        if (context->filePath().isNull())
             return !fileSaveAs();
-        if (window->isDirty())
+        if (context->isModified())
             return !writeDocument();
         return false;
     case QMessageBox::Cancel:
@@ -52,11 +53,11 @@ void DocumentController::fileNew()
 {
     if (promptToSave())
         return;
-    window->clearNetwork();
-    window->setFilePath(QString());
-    window->setNetworkName(Netsmith::tr("New Network"));
-    window->updateDirty();
-    window->scene()->update();
+    context->clearNetwork();
+    context->setFilePath(QString());
+    context->setNetworkName(WindowTexts::tr("New Network"));
+    context->markSaved();
+    context->scene()->update();
 }
 
 void DocumentController::fileOpen(const QString &docName)
@@ -67,7 +68,7 @@ void DocumentController::fileOpen(const QString &docName)
         QString startDir = lastOpenedDocumentPath();
         if (startDir.isEmpty())
             startDir = QDir::currentPath();
-        path = QFileDialog::getOpenFileName(window, Netsmith::tr("Open Grid Network File"), startDir,
+        path = QFileDialog::getOpenFileName(parent, WindowTexts::tr("Open Grid Network File"), startDir,
                                             networkFilter(), nullptr, QFileDialog::DontUseNativeDialog);
         if (path.isEmpty())
             return;
@@ -81,8 +82,8 @@ bool DocumentController::openForReading(QFile *file, bool interactive)
     if (file->open(QIODevice::ReadOnly | QIODevice::Text))
         return true;
     if (interactive) {
-        QMessageBox::warning(window, tarvelloTitle(),
-                             Netsmith::tr("Cannot read file %1:\n%2.").arg(file->fileName(), file->errorString()));
+        QMessageBox::warning(parent, tarvelloTitle(),
+                             WindowTexts::tr("Cannot read file %1:\n%2.").arg(file->fileName(), file->errorString()));
     }
     return false;
 }
@@ -105,28 +106,28 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
     NetworkContent content;
     NetworkDocument::ParseError error;
     if (!NetworkDocument::parse(&file, &content, &error)) {
-        QMessageBox::information(window->window(), tarvelloTitle(),
-                                 Netsmith::tr("Parse error at line %1, column %2:\n%3")
+        QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
+                                 WindowTexts::tr("Parse error at line %1, column %2:\n%3")
                                      .arg(QString::number(error.line), QString::number(error.column),
                                           error.message));
         return false;
     }
 
-    window->setFilePath(path);
-    window->clearNetwork();
-    window->setNetworkName(content.networkName(Netsmith::tr("New Network")));
+    context->setFilePath(path);
+    context->clearNetwork();
+    context->setNetworkName(content.networkName(WindowTexts::tr("New Network")));
     ItemSet items;
-    items.loadItems(window->scene(), [this] { return window->takeNextId(); }, content);
+    items.loadItems(context->scene(), [this] { return context->takeNextId(); }, content);
     setLastOpenedDocument(path);
-    window->setDirty(false);
+    context->markSaved();
     return true;
 }
 
 bool DocumentController::fileSave(bool force)
 {
-    if (window->filePath().isNull())
+    if (context->filePath().isNull())
         return fileSaveAs();
-    if (!force && !window->isDirty())
+    if (!force && !context->isModified())
         return true;
     return writeDocument();
 }
@@ -134,38 +135,44 @@ bool DocumentController::fileSave(bool force)
 bool DocumentController::fileSaveAs()
 {
     const QString path =
-        QFileDialog::getSaveFileName(window, Netsmith::tr("Save Grid Network File"), QDir::currentPath(),
+        QFileDialog::getSaveFileName(parent, WindowTexts::tr("Save Grid Network File"), QDir::currentPath(),
                                      networkFilter(), nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return false;
-    window->setFilePath(path);
-    return fileSave(true);
+    // The document keeps its previous file until the new one has been written: a failed Save
+    // As must not leave the next Save aimed at a file that cannot be written.
+    return writeDocumentTo(path);
 }
 
 bool DocumentController::writeDocument()
 {
-    window->discardDragCopies();
-    window->clearSelection();
-    window->scene()->update();
+    return writeDocumentTo(context->filePath());
+}
 
-    const QString path = window->filePath();
+bool DocumentController::writeDocumentTo(const QString &path)
+{
+    context->interruptGestures();
+    context->selection().clearSelection();
+    context->scene()->update();
+
     // A network without a name takes the file's base name, but only once the file is written.
-    QString name = window->networkName();
+    QString name = context->networkName();
     if (name.isEmpty())
         name = QFileInfo(path).baseName();
 
-    const ItemSet items = ItemQueries::itemsOfType(window->scene(), 0);
+    const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
     const QByteArray content = NetworkDocument::toXml(NetworkDocument::build(items, name));
     QString errorText;
     if (!NetworkDocument::writeFile(path, content, &errorText)) {
-        QMessageBox::critical(window, tarvelloTitle(),
-                              Netsmith::tr("Cannot write file %1:\n%2.").arg(path, errorText));
+        QMessageBox::critical(parent, tarvelloTitle(),
+                              WindowTexts::tr("Cannot write file %1:\n%2.").arg(path, errorText));
         return false;
     }
 
-    if (window->networkName() != name)
-        window->setNetworkName(name);
-    window->markSaved();
+    context->setFilePath(path);
+    if (context->networkName() != name)
+        context->setNetworkName(name);
+    context->markSaved();
     setLastOpenedDocument(path);
     return true;
 }

@@ -224,7 +224,7 @@ void TstCommands::nodeProperties()
     QVERIFY(f.isReady());
     GridNode *node = f.placeNode(QPointF(100, 100));
     node->setPower(1.5e9 + 0.25);
-    f.window.executeCommand(new ChangeNodeProperties(&f.window, node, "Host A", quint32(2.9)));
+    f.window.executeCommand(new ChangeNodeProperties(node, "Host A", quint32(2.9)));
     QCOMPARE(node->name(), QStringLiteral("Host A"));
     QCOMPARE(node->power(), 2.0);
     QVERIFY(f.window.isDirty());
@@ -242,7 +242,7 @@ void TstCommands::linkProperties()
     Link *link = f.placeLink(QPointF(100, 100));
     link->setBandwidth(1.25e8);
     link->setLatency(5e-4);
-    f.window.executeCommand(new ChangeLinkProperties(&f.window, link, "Backbone", 4000000000u, 1.5e-5));
+    f.window.executeCommand(new ChangeLinkProperties(link, "Backbone", 4000000000u, 1.5e-5));
     QCOMPARE(link->name(), QStringLiteral("Backbone"));
     QCOMPARE(link->bandwidth(), 4e9);
     QCOMPARE(link->latency(), 1.5e-5);
@@ -263,9 +263,9 @@ void TstCommands::renamedComponentKeepsItsConnections()
     Link *link = f.placeLink(QPointF(200, 300));
     Connection *c = f.drawConnection(node, link);
     QVERIFY(c);
-    f.window.executeCommand(new ChangeNodeProperties(&f.window, node, QString(40, QLatin1Char('W')), 1));
+    f.window.executeCommand(new ChangeNodeProperties(node, QString(40, QLatin1Char('W')), 1));
     QCOMPARE(c->segments().first()->line().p1(), EditorFixture::anchorOf(node));
-    f.window.executeCommand(new ChangeNodeProperties(&f.window, node, "n", 1));
+    f.window.executeCommand(new ChangeNodeProperties(node, "n", 1));
     QCOMPARE(c->segments().first()->line().p1(), EditorFixture::anchorOf(node));
     f.window.editUndo();
     QCOMPARE(c->segments().first()->line().p1(), EditorFixture::anchorOf(node));

@@ -6,11 +6,12 @@
 #include "app/netsmith.h"
 #include "graphs/simulationgraphic.h"
 #include "graphs/simulationresults.h"
-#include "simulation/simgridsimulationinterface.h"
+#include "simulation/runcontroller.h"
+#include "simulation/scripthost.h"
 #include "support/pythonsnippet.h"
 #include "support/testsettings.h"
 
-// The main window's graph list: what createGraphic adds, reached directly and by a script
+// The graph list of the window's runs: what createGraphic adds, reached directly and by a script
 // through the script API object.
 class TstGraphList : public QObject
 {
@@ -35,8 +36,8 @@ void TstGraphList::createGraphicAppends()
 {
     Netsmith window;
     QVERIFY(window.graphics().isEmpty());
-    SimulationGraphic *first = window.createGraphic();
-    SimulationGraphic *second = window.createGraphic();
+    SimulationGraphic *first = window.runController()->scriptHost().createGraphic();
+    SimulationGraphic *second = window.runController()->scriptHost().createGraphic();
     QVERIFY(first && second && first != second);
     QCOMPARE(window.graphics(), (QList<SimulationGraphic *>{first, second}));
     QCOMPARE(first->curveCount(), 0);
@@ -46,7 +47,7 @@ void TstGraphList::createGraphicAppends()
 void TstGraphList::scriptGraphsLandInTheList()
 {
     Netsmith window;
-    SimgridSimulationInterface::instance()->setImplementation(&window);
+    SimgridSimulationInterface::instance()->setImplementation(&window.runController()->scriptHost());
     PythonSnippet python;
     QCOMPARE(python.run(QStringLiteral(
                  "from sg_script_api import SimgridSimulationInterface\n"
@@ -63,8 +64,8 @@ void TstGraphList::scriptGraphsLandInTheList()
 void TstGraphList::displayGraphicsShowsEveryGraph()
 {
     Netsmith window;
-    window.createGraphic()->setTitle("latency");
-    window.createGraphic();
+    window.runController()->scriptHost().createGraphic()->setTitle("latency");
+    window.runController()->scriptHost().createGraphic();
 
     bool shown = false;
     QWidget *parent = nullptr;

@@ -4,6 +4,7 @@
 #include <QGraphicsView>
 #include <QTest>
 
+#include "editor/scenegeometry.h"
 #include "editor/sceneeditor.h"
 #include "editor/selection.h"
 #include "model/connection.h"
@@ -361,14 +362,14 @@ void TstSceneEditor::hitTestSkipsMarkers()
     cover->setZValue(20000);
     QGraphicsItem *hit = nullptr;
     // A plain rectangle above the node hides it ...
-    QCOMPARE(SceneEditor::itemAt(&scene, QPointF(120, 120), false, &hit), nullptr);
+    QCOMPARE(SceneGeometry::itemAt(&scene, QPointF(120, 120), false, &hit), nullptr);
     QCOMPARE(hit, cover);
     // ... a selection marker does not.
     cover->setData(DesignerItem::MarkerDataKey, true);
-    QCOMPARE(SceneEditor::itemAt(&scene, QPointF(120, 120), false, &hit), node);
+    QCOMPARE(SceneGeometry::itemAt(&scene, QPointF(120, 120), false, &hit), node);
     QVERIFY(hit != cover);
-    QCOMPARE(SceneEditor::itemAt(&scene, QPointF(120, 120), true), node);
-    QCOMPARE(SceneEditor::itemAt(&scene, QPointF(600, 600), false, &hit), nullptr);
+    QCOMPARE(SceneGeometry::itemAt(&scene, QPointF(120, 120), true), node);
+    QCOMPARE(SceneGeometry::itemAt(&scene, QPointF(600, 600), false, &hit), nullptr);
     QCOMPARE(hit, nullptr);
 }
 
@@ -386,7 +387,7 @@ void TstSceneEditor::clampToScene()
     QFETCH(QPointF, pos);
     QFETCH(QPointF, clamped);
     QGraphicsScene scene(0, 0, 1000, 1000);
-    QCOMPARE(SceneEditor::clampToScene(&scene, pos), clamped);
+    QCOMPARE(SceneGeometry::clampToScene(&scene, pos), clamped);
 }
 
 QTEST_MAIN(TstSceneEditor)

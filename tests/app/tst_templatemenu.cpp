@@ -3,16 +3,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/netsmith.h"
-#include "modalanswer.h"
+#include "settings/modalanswer.h"
+#include "settings/settingstestscope.h"
 #include "settings/removetemplate.h"
 #include "settings/scriptprefs.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "support/testsettings.h"
 
 using namespace ModalAnswer;
 
@@ -60,7 +59,7 @@ class TstTemplateMenu : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup();
+    void cleanup() { SettingsTestScope::end(scope); }
 
     void emptyStoreShowsOnlyAddAndDisabledRemove();
     void menuFollowsAddEditRemoveAfterPostedEvent();
@@ -68,32 +67,14 @@ private Q_SLOTS:
     void incompleteEntriesAreSkipped();
 
 private:
-    QTemporaryDir *workDir = nullptr;
-    QString previousDir;
-    StrayBoxGuard *guard = nullptr;
+    std::optional<SettingsTestScope> scope;
 };
 
 void TstTemplateMenu::init()
 {
-    resetTestSettings();
-    guard = new StrayBoxGuard;
-    previousDir = QDir::currentPath();
-    workDir = new QTemporaryDir;
-    QVERIFY(workDir->isValid());
-    QVERIFY(QDir::setCurrent(workDir->path()));
+    QVERIFY(SettingsTestScope::begin(scope));
     writeFile("one.py");
     writeFile("two.py");
-}
-
-void TstTemplateMenu::cleanup()
-{
-    QDir::setCurrent(previousDir);
-    delete workDir;
-    workDir = nullptr;
-    const QString stray = guard->stray();
-    delete guard;
-    guard = nullptr;
-    QVERIFY2(stray.isEmpty(), qPrintable("unanswered message: " + stray));
 }
 
 void TstTemplateMenu::emptyStoreShowsOnlyAddAndDisabledRemove()

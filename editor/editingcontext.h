@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "editor/selection.h"
+#include "editor/undohistory.h"
+
+class Command;
+class QGraphicsScene;
+
+// One network document being edited: the scene with its items, the selection, the undo
+// history, the id counter and default-name counters, the file it was read from or saved to,
+// its name and whether it differs from that file. Commands, gestures, property editing and the
+// document commands work on it; the main window owns one and shows it.
+class EditingContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EditingContext(QObject *parent = nullptr);
+    ~EditingContext() override;
+
+    // The scene with every item of the network; owned. It starts as 1000 x 1000.
+    QGraphicsScene *scene() const { return networkScene; }
+    Selection &selection() { return editSelection; }
+    const Selection &selection() const { return editSelection; }
+    UndoHistory &history() { return undoHistory; }
+    const UndoHistory &history() const { return undoHistory; }
+
+    // Gives every new scene item its id; never reset while the context exists.
+    int takeNextId() { return nextId++; }
+    // The next default names of new components; the counters are never reset either.
+    QString newGridNodeName();
+    QString newLinkName();
+
+    // A null path means the network has never been saved.
+    QString filePath() const { return docPath; }
+    void setFilePath(const QString &path) { docPath = path; }
+    QString networkName() const { return netName; }
+    // Names the network as it was read or written; renameNetwork is the user's own change,
+    // which makes the document differ from its file until the next save.
+    void setNetworkName(const QString &name);
+    void renameNetwork(const QString &name);
+    bool isModified() const { return modified; }
+    void setModified(bool value);
+
+    // Ends every gesture in progress, applies the command and records it.
+    void executeCommand(Command *command);
+    // Both do nothing when their list is empty.
+    void undo();
+    void redo();
+    // The modified state derived from the history, the name, and the state last marked as
+    // saved.
+    void updateModified();
+    // The newest applied command (or none) and the current name become the saved state.
+    void markSaved();
+    // Every item, the selection and both histories go; the modified state is the caller's.
+    void clearNetwork();
+    // Asks whoever has a gesture in progress (a drag, a connection being drawn) to drop it,
+    // so that no copy or half-drawn connection is taken for a network item.
+    void interruptGestures() { Q_EMIT gesturesInterrupted(); }
+
+Q_SIGNALS:
+    void modifiedChanged(bool modified);
+    void networkNameChanged(const QString &name);
+    // Emitted before the network changes or is looked at as a whole.
+    void gesturesInterrupted();
+    // Emitted before every item of the network goes.
+    void aboutToClear();
+
+private:
+    QGraphicsScene *networkScene;
+    Selection editSelection;
+    UndoHistory undoHistory;
+    int nextId = 0;
+    int gridNodeNameCounter = 0;
+    int linkNameCounter = 0;
+    QString docPath;
+    QString netName;
+    // The name at the last save, open or new document.
+    QString savedName;
+    bool modified = false;
+};

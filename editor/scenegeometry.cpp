@@ -1,0 +1,74 @@
+#include "editor/scenegeometry.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QLineF>
+
+#include "model/connection.h"
+#include "model/designercomponent.h"
+#include "model/designeritem.h"
+
+namespace {
+
+QPointF nearestOnLine(const QLineF &line, const QPointF &pos)
+{
+    const QPointF d = line.p2() - line.p1();
+    const qreal lengthSquared = QPointF::dotProduct(d, d);
+    if (lengthSquared <= 0)
+        return line.p1();
+    const qreal t = qBound(0.0, QPointF::dotProduct(pos - line.p1(), d) / lengthSquared, 1.0);
+    return line.p1() + t * d;
+}
+
+} // namespace
+
+namespace SceneGeometry {
+
+DesignerItem *itemAt(QGraphicsScene *scene, const QPointF &pos, bool componentsOnly, QGraphicsItem **hit)
+{
+    const QRectF square(pos.x() > 2 ? pos.x() - 2 : 0, pos.y() > 2 ? pos.y() - 2 : 0, 4, 4);
+    QGraphicsItem *first = nullptr;
+    const QList<QGraphicsItem *> found = scene->items(square, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem *item : found) {
+        if (!item->data(DesignerItem::MarkerDataKey).toBool()) {
+            first = item;
+            break;
+        }
+    }
+    if (hit)
+        *hit = first;
+    if (!first)
+        return nullptr;
+    // Only the topmost unmarked item counts: an item lying under it is never found.
+    QGraphicsItem *top = first->topLevelItem();
+    if (!DesignerItem::isNetworkItem(top))
+        return nullptr;
+    if (componentsOnly && !DesignerItem::isComponentItem(top))
+        return nullptr;
+    return static_cast<DesignerItem *>(top);
+}
+
+QPointF clampToScene(QGraphicsScene *scene, const QPointF &pos)
+{
+    const QRectF rect = scene->sceneRect();
+    return QPointF(qBound(rect.left(), pos.x(), rect.right()), qBound(rect.top(), pos.y(), rect.bottom()));
+}
+
+QPointF pointOnConnection(const Connection *connection, const QPointF &pos)
+{
+    QPointF best = pos;
+    qreal bestDistance = -1;
+    for (QGraphicsLineItem *segment : connection->segments()) {
+        if (segment->contains(segment->mapFromScene(pos)))
+            return pos;
+        const QPointF candidate = nearestOnLine(segment->line(), pos);
+        const qreal distance = QLineF(candidate, pos).length();
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace SceneGeometry
