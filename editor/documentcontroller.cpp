@@ -103,9 +103,9 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
 
     // The whole document is parsed before the current network is touched: a document that is
     // not well-formed leaves it as it is.
-    QDomDocument document;
+    NetworkContent content;
     NetworkDocument::ParseError error;
-    if (!NetworkDocument::parse(&file, &document, &error)) {
+    if (!NetworkDocument::parse(&file, &content, &error)) {
         QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
                                  WindowTexts::tr("Parse error at line %1, column %2:\n%3")
                                      .arg(QString::number(error.line), QString::number(error.column),
@@ -115,17 +115,9 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
 
     context->setFilePath(path);
     context->clearNetwork();
-    const QDomElement root = document.documentElement();
-    if (!root.isNull()) {
-        // A network root without a name gives an empty name; any other root is read the same
-        // way but falls back to the name of a new network.
-        const QString fallback =
-            root.tagName() == QLatin1String("network") ? QString() : WindowTexts::tr("New Network");
-        context->setNetworkName(root.hasAttribute(QStringLiteral("name")) ? root.attribute(QStringLiteral("name"))
-                                                                          : fallback);
-        ItemSet items;
-        items.loadItems(context->scene(), [this] { return context->takeNextId(); }, root.firstChildElement());
-    }
+    context->setNetworkName(content.networkName(WindowTexts::tr("New Network")));
+    ItemSet items;
+    items.loadItems(context->scene(), [this] { return context->takeNextId(); }, content);
     setLastOpenedDocument(path);
     context->markSaved();
     return true;
