@@ -43,6 +43,11 @@ TRACE_EVENTS = {
     "processResume": 3,      # host, procName, procId
     "functionEntry": 1,      # fncName
     "functionExit": 1,       # fncName
+    # A transfer's data starts to move: a put and a get have met on a mailbox. transfer is a
+    # number of the run's own, which its end repeats; size is in bytes, -1 when not known;
+    # links are the names of the links of the route, from the sender to the receiver.
+    "transferStart": 6,      # transfer, host (the sender's), dest (the receiver's), task, size, links
+    "transferEnd": 2,        # transfer, host (the receiver's): the data has arrived
 }
 
 # Error codes of taskExecuteFinish.
@@ -80,6 +85,15 @@ STEP = b"s"
 def trace(event, args, t):
     """A trace event: the interceptor callback `event` with its arguments."""
     return {"k": "trace", "e": event, "a": list(args), "t": t}
+
+
+def transfer_start(transfer, host, dest, task, size, links, t):
+    size = float(size) if isinstance(size, (int, float)) and size >= 0 else -1.0
+    return trace("transferStart", (transfer, host, dest, task, size, list(links)), t)
+
+
+def transfer_end(transfer, host, t):
+    return trace("transferEnd", (transfer, host), t)
 
 
 def text(kind, s, t=None):

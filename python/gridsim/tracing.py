@@ -6,6 +6,7 @@ function runs inside a guard that reports its start and end and turns an uncaugh
 error lines and the end of the run, where SimGrid itself would abort the process.
 """
 
+import collections
 import functools
 import inspect
 import os
@@ -37,6 +38,7 @@ class Tracer:
         self._writer = writer
         self._simgrid = simgrid
         self._channels = {}
+        self._transfers = Transfers(self, simgrid)
         self.result = protocol.RESULT_OK   # first failure of the run, or OK
         self.hosts_unreachable = False        # some hosts are joined by no route at all
 
@@ -48,6 +50,8 @@ class Tracer:
     def emit(self, event, *args):
         self._writer.write(protocol.trace(event, args, self.clock()))
 
+    def write(self, record):
+        self._writer.write(record)
 
     def in_actor(self):
         return self._simgrid.this_actor.get_pid() != 0
@@ -80,17 +84,10 @@ class Tracer:
 
         this_actor.execute = traced_execute
 
-        def traced_put(original):
-            def put(self, payload, size, *rest):
-                tracer.emit("taskPut", this_actor.get_host().name, self.name,
-                            task_name(payload), tracer.channel(self.name))
-                return original(self, payload, size, *rest)
-            put.__name__ = original.__name__
-            return put
-
-        Mailbox.put = traced_put(Mailbox.put)
-        Mailbox.put_async = traced_put(Mailbox.put_async)
-        Mailbox.put_init = traced_put(Mailbox.put_init)
+        Mailbox.put = self._transfers.traced_put(Mailbox.put)
+        Mailbox.put_async = self._transfers.traced_put(Mailbox.put_async)
+        Mailbox.put_init = self._transfers.traced_put(Mailbox.put_init, posted_at_start=True)
+        self._transfers.install_receiving()
         self._install_executions()
 
         create = Actor.create
@@ -259,6 +256,194 @@ class Tracer:
         if self.result == protocol.RESULT_OK:
             self.result = code
         self._simgrid.Actor.kill_all()
+
+
+class _Put:
+    """A put posted on a mailbox: the transfer it begins."""
+    __slots__ = ("number", "host", "task", "size")
+
+    def __init__(self, number, host, task, size):
+        self.number, self.host, self.task, self.size = number, host, task, size
+
+
+class _Get:
+    """A get posted on a mailbox, and the put it met once it met one."""
+    __slots__ = ("host", "put", "ended")
+
+    def __init__(self, host):
+        self.host, self.put, self.ended = host, None, False
+
+
+class Transfers:
+    """Follows which put meets which get on each mailbox, so that a transfer shows when its
+    data starts to move (both ends are there, and so its route is known) and when it has
+    arrived. SimGrid pairs the puts and gets of a mailbox first come, first served; so does
+    this. Only the actor that runs touches it: SimGrid runs one actor at a time."""
+
+    def __init__(self, tracer, simgrid):
+        self._tracer, self._simgrid = tracer, simgrid
+        self._puts = collections.defaultdict(collections.deque)  # mailbox name: waiting _Put
+        self._gets = collections.defaultdict(collections.deque)  # mailbox name: waiting _Get
+        self._count = 0
+        self._routes = {}  # (sender, receiver) host names: link names of the route
+        self._prepared = {}  # put_init communications not started yet, by id()
+
+    # -- pairing -------------------------------------------------------------------------
+
+    def post_put(self, mailbox, host, task, size):
+        sent = _Put(self._count, host, task, size)
+        self._count += 1
+        if self._gets[mailbox]:
+            self._start(sent, self._gets[mailbox].popleft())
+        else:
+            self._puts[mailbox].append(sent)
+        return sent
+
+    def post_get(self, mailbox, host):
+        got = _Get(host)
+        if self._puts[mailbox]:
+            self._start(self._puts[mailbox].popleft(), got)
+        else:
+            self._gets[mailbox].append(got)
+        return got
+
+    def withdraw_put(self, mailbox, sent):
+        """A put that failed (a timeout, a killed actor) leaves the mailbox if nothing met it."""
+        try:
+            self._puts[mailbox].remove(sent)
+        except ValueError:
+            pass
+
+    def withdraw_get(self, mailbox, got):
+        """A get that failed leaves the mailbox; the transfer it met, if any, is over."""
+        try:
+            self._gets[mailbox].remove(got)
+        except ValueError:
+            self.arrived(got)
+
+    def arrived(self, got):
+        if got.put is not None and not got.ended:
+            got.ended = True
+            self._tracer.write(protocol.transfer_end(got.put.number, got.host.name,
+                                                     self._tracer.clock()))
+
+    def _start(self, sent, got):
+        got.put = sent
+        self._tracer.write(protocol.transfer_start(
+            sent.number, sent.host.name, got.host.name, sent.task, sent.size,
+            self._route(sent.host, got.host), self._tracer.clock()))
+
+    def _route(self, source, destination):
+        key = (source.name, destination.name)
+        if key not in self._routes:
+            try:
+                links = [link.name for link in source.route_to(destination)[0]]
+            except Exception:  # noqa: B902 - no route: the transfer itself will fail and say so
+                links = []
+            self._routes[key] = links
+        return self._routes[key]
+
+    # -- wrappers ------------------------------------------------------------------------
+
+    def traced_put(self, original, posted_at_start=False):
+        """Mailbox.put, put_async or put_init: the Part's taskPut, then the put is posted (for
+        put_init, when its communication is started)."""
+        transfers, tracer, this_actor = self, self._tracer, self._simgrid.this_actor
+
+        def put(mailbox, payload, size, *rest):
+            host = this_actor.get_host()
+            task = task_name(payload)
+            tracer.emit("taskPut", host.name, mailbox.name, task, tracer.channel(mailbox.name))
+            if posted_at_start:
+                comm = original(mailbox, payload, size, *rest)
+                transfers._prepared[id(comm)] = (comm, mailbox.name, host, task, size)
+                return comm
+            sent = transfers.post_put(mailbox.name, host, task, size)
+            try:
+                return original(mailbox, payload, size, *rest)
+            except BaseException:
+                transfers.withdraw_put(mailbox.name, sent)
+                raise
+
+        put.__name__ = original.__name__
+        return put
+
+    def install_receiving(self):
+        """Mailbox.get and get_async post a get; the data has arrived when get returns, or
+        when wait, test, wait_all or wait_any see the communication of get_async done.
+        Comm.start posts the put of put_init."""
+        simgrid = self._simgrid
+        Mailbox, Comm, this_actor = simgrid.Mailbox, simgrid.Comm, simgrid.this_actor
+        transfers = self
+        receiving = {}        # get_async communications not seen done yet, by id()
+        get, get_async = Mailbox.get, Mailbox.get_async
+        start, wait, test = Comm.start, Comm.wait, Comm.test
+        wait_all, wait_any = Comm.wait_all, Comm.wait_any
+
+        def traced_get(mailbox):
+            got = transfers.post_get(mailbox.name, this_actor.get_host())
+            try:
+                payload = get(mailbox)
+            except BaseException:
+                transfers.withdraw_get(mailbox.name, got)
+                raise
+            transfers.arrived(got)
+            return payload
+
+        def traced_get_async(mailbox):
+            got = transfers.post_get(mailbox.name, this_actor.get_host())
+            comm, data = get_async(mailbox)
+            # The entry keeps the communication alive, so its id is not reused meanwhile.
+            receiving[id(comm)] = (comm, mailbox.name, got)
+            return comm, data
+
+        def done(comm, failed=False):
+            entry = receiving.pop(id(comm), None)
+            if entry is None:
+                return
+            if failed:
+                transfers.withdraw_get(entry[1], entry[2])
+            else:
+                transfers.arrived(entry[2])
+
+        def traced_start(comm):
+            result = start(comm)
+            entry = transfers._prepared.pop(id(comm), None)
+            if entry is not None:
+                transfers.post_put(*entry[1:])
+            return result
+
+        def traced_wait(comm):
+            try:
+                result = wait(comm)
+            except BaseException:
+                done(comm, failed=True)
+                raise
+            done(comm)
+            return result
+
+        def traced_test(comm):
+            finished = test(comm)
+            if finished:
+                done(comm)
+            return finished
+
+        def traced_wait_all(comms):
+            result = wait_all(comms)
+            for comm in comms:
+                done(comm)
+            return result
+
+        def traced_wait_any(comms):
+            index = wait_any(comms)
+            if 0 <= index < len(comms):
+                done(comms[index])
+            return index
+
+        Mailbox.get, Mailbox.get_async = traced_get, traced_get_async
+        Comm.start, Comm.wait, Comm.test = traced_start, traced_wait, traced_test
+        Comm.wait_all = staticmethod(traced_wait_all)
+        Comm.wait_any = staticmethod(traced_wait_any)
 
 
 def _exit_code(leave):

@@ -26,14 +26,13 @@ if PYTHON_DIR not in sys.path:
     sys.path.insert(0, PYTHON_DIR)
 
 from gridsim import host  # noqa: E402 - found through the path set above
+from gridsim.protocol import TRACE_EVENTS  # noqa: E402
 
 PLATFORM = os.path.join(EXAMPLES, "grid_platform.xml")
 MASTER_WORKER_DEPLOYMENT = os.path.join(EXAMPLES, "master_worker_deployment.xml")
 PING_PONG_DEPLOYMENT = os.path.join(EXAMPLES, "ping_pong_deployment.xml")
 
-CALLBACKS = ["taskPut", "taskExecuteStart", "taskExecuteFinish", "processCreate",
-             "processStart", "processTerminate", "processSuspend", "processResume",
-             "functionEntry", "functionExit"]
+CALLBACKS = list(TRACE_EVENTS)
 
 
 class _Lines:
