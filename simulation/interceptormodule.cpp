@@ -2,6 +2,8 @@
 
 #include "simulation/interceptormodule.h"
 
+#include <vector>
+
 #include "simulation/msginterceptor.h"
 
 namespace {
@@ -188,6 +190,56 @@ PyObject *functionExit(PyObject *, PyObject *args)
     return functionEvent(args, "Os:functionExit", &MsgInterceptor::functionExit);
 }
 
+PyObject *transferStart(PyObject *, PyObject *args)
+{
+    PyObject *capsule = nullptr;
+    int transfer = 0;
+    const char *host = nullptr;
+    const char *dest = nullptr;
+    const char *task = nullptr;
+    double size = 0;
+    PyObject *linkList = nullptr;
+    if (!PyArg_ParseTuple(args, "OisssdO!:transferStart", &capsule, &transfer, &host, &dest,
+                          &task, &size, &PyList_Type, &linkList))
+        return nullptr;
+    MsgInterceptor *interceptor = interceptorOf(capsule);
+    if (!interceptor)
+        return nullptr;
+    // The names belong to the list's strings, which the argument tuple keeps alive.
+    const Py_ssize_t count = PyList_GET_SIZE(linkList);
+    std::vector<const char *> links(size_t(count), nullptr);
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject *name = PyList_GET_ITEM(linkList, i); // borrowed
+        if (!PyUnicode_Check(name)) {
+            PyErr_SetString(PyExc_TypeError, "transferStart: links must be names");
+            return nullptr;
+        }
+        links[size_t(i)] = PyUnicode_AsUTF8(name);
+        if (!links[size_t(i)])
+            return nullptr;
+    }
+    Py_BEGIN_ALLOW_THREADS
+    interceptor->transferStart(transfer, host, dest, task, size, links.data(), int(count));
+    Py_END_ALLOW_THREADS
+    Py_RETURN_NONE;
+}
+
+PyObject *transferEnd(PyObject *, PyObject *args)
+{
+    PyObject *capsule = nullptr;
+    int transfer = 0;
+    const char *host = nullptr;
+    if (!PyArg_ParseTuple(args, "Ois:transferEnd", &capsule, &transfer, &host))
+        return nullptr;
+    MsgInterceptor *interceptor = interceptorOf(capsule);
+    if (!interceptor)
+        return nullptr;
+    Py_BEGIN_ALLOW_THREADS
+    interceptor->transferEnd(transfer, host);
+    Py_END_ALLOW_THREADS
+    Py_RETURN_NONE;
+}
+
 PyMethodDef functions[] = {
     {"taskPut", taskPut, METH_VARARGS, "taskPut(capsule, who, dest, task, channel)"},
     {"taskExecuteStart", taskExecuteStart, METH_VARARGS,
@@ -204,6 +256,9 @@ PyMethodDef functions[] = {
     {"processResume", processResume, METH_VARARGS, "processResume(capsule, host, procName, procId)"},
     {"functionEntry", functionEntry, METH_VARARGS, "functionEntry(capsule, fncName)"},
     {"functionExit", functionExit, METH_VARARGS, "functionExit(capsule, fncName)"},
+    {"transferStart", transferStart, METH_VARARGS,
+     "transferStart(capsule, transfer, host, dest, task, size, links)"},
+    {"transferEnd", transferEnd, METH_VARARGS, "transferEnd(capsule, transfer, host)"},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -24,4 +24,12 @@ public:
     virtual void processResume(const char *host, const char *procName, int procId) {}
     virtual void functionEntry(const char *fncName) {}
     virtual void functionExit(const char *fncName) {}
+
+    // A transfer's data starts to move: its put has met its get. transfer numbers it within
+    // the run; size is in bytes, negative when not known; links are the names of the route's
+    // linkCount links, from host to dest.
+    virtual void transferStart(int transfer, const char *host, const char *dest, const char *task,
+                               double size, const char *const *links, int linkCount) {}
+    // The transfer's data has arrived at host.
+    virtual void transferEnd(int transfer, const char *host) {}
 };

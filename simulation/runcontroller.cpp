@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include "simulation/paintthrottle.h"
 #include "simulation/simgridsimulation.h"
 #include "simulation/simulationevent.h"
+#include "simulation/traceevent.h"
 
 namespace {
 
@@ -45,10 +45,17 @@ RunController::RunController(EditingContext *document, DocumentController *docum
     , simulationObject(std::make_unique<SimgridSimulation>(&host))
     , panel(output)
     , simulationDisplay(&panel, document->scene())
+    , runAnalysis(document->scene())
+    , hold(simulationObject.get(), [this](SimulationEvent *event) { present(event); })
 {
     connect(simulationObject.get(), &SimgridSimulation::simulationFinished, this,
             [this](bool stoppedFlag, bool errorFlag, int) { simulationFinished(stoppedFlag, errorFlag); },
             Qt::DirectConnection);
+    connect(&hold, &RunHold::pausedChanged, this, [this](bool paused) {
+        Q_EMIT pausedChanged(paused);
+        if (running)
+            updateSimulationTime();
+    });
 }
 
 RunController::~RunController()
@@ -66,10 +73,10 @@ void RunController::run(const QString &tempEntry, const QString &scriptFile, con
     Q_EMIT runningChanged(true);
     connectSimulationSignals(tempEntry);
     Q_EMIT statusMessage(WindowTexts::tr("Simulating ..."), 0);
-    stopRequested = false;
-    pauseRequested = false;
-    setPaused(false);
+    hold.release();
     simulationDisplay.fillComponents();
+    runAnalysis.begin();
+    Q_EMIT recordReset();
     announceRun(tempEntry, scriptFile);
     if (openOutputWindow())
         Q_EMIT outputWanted();
@@ -131,6 +138,7 @@ bool RunController::prepareRun(const QString &scriptFile, const QString &deployF
     panel.append(WindowTexts::tr("Running..."));
     running = true;
     simulationObject->startSimulation(scriptFile, platformFile, deployFile);
+    hold.start();
     lastTime = simulationObject->simulationTime();
     return true;
 }
@@ -162,14 +170,13 @@ void RunController::waitForRunEnd()
     QTimer timer;
     timer.setInterval(frameInterval);
     connect(&timer, &QTimer::timeout, &loop, [this, &loop, &throttle] {
-        // A run asked to pause holds at the next event it shows, or where its child holds,
-        // whichever comes first: a run that shows no events is held all the same.
-        if (pauseRequested && simulationObject->heldAt()) {
-            pauseRequested = false;
-            setPaused(true);
-        }
+        hold.frame();
         updateSimulationTime();
         panel.trim();
+        if (runAnalysis.frame()) {
+            throttle.noteChange();
+            Q_EMIT recordChanged();
+        }
         throttle.frame();
         if (!running)
             loop.quit();
@@ -191,25 +198,21 @@ void RunController::waitForRunEnd()
 
 void RunController::updateSimulationTime()
 {
-    lastTime = simulationObject->simulationTime();
-    if (paused)
+    lastTime = hold.shownTime();
+    if (hold.isPaused())
         Q_EMIT statusMessage(WindowTexts::tr("Paused at %1").arg(timeText(lastTime)), 0);
     else
         Q_EMIT statusMessage(WindowTexts::tr("Simulating ... %1").arg(timeText(lastTime)), 0);
 }
 
-void RunController::setPaused(bool value)
-{
-    if (paused == value)
-        return;
-    paused = value;
-    Q_EMIT pausedChanged(value);
-    if (running)
-        updateSimulationTime();
-}
-
 void RunController::reportEnd()
 {
+    runAnalysis.finish(lastTime);
+    Q_EMIT recordChanged();
+    if (runAnalysis.eventCount() > 0) {
+        for (const QString &line : runAnalysis.summaryLines())
+            panel.append(line);
+    }
     if (stopped)
         simulationDisplay.appendLine(WindowTexts::tr("\nUser Break.\n"), true);
     else
@@ -221,9 +224,7 @@ void RunController::reportEnd()
         Q_EMIT statusMessage(WindowTexts::tr("Simulation Finished with Errors"), 10000);
     else
         Q_EMIT statusMessage(WindowTexts::tr("Simulation Finished"), 10000);
-    stopRequested = false;
-    pauseRequested = false;
-    setPaused(false);
+    hold.release();
     Q_EMIT runningChanged(false);
 }
 
@@ -243,26 +244,28 @@ void RunController::connectSimulationSignals(const QString &tempEntry)
     const auto link = [this, sim](auto signal, auto slot) {
         simulationConnections.append(connect(sim, signal, this, slot, Qt::DirectConnection));
     };
-    if (simulationDisplay.showsProgress()) {
-        link(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut),
-             &RunController::onTaskPut);
-        link(qOverload<const QString &, const QString &, int, const QString &>(&SimgridSimulation::taskExecuteStart),
-             &RunController::onTaskExecuteStart);
-        link(qOverload<const QString &, const QString &, int, const QString &, const QString &>(
-                 &SimgridSimulation::taskExecuteFinish),
-             &RunController::onTaskExecuteFinish);
-        link(qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate),
-             &RunController::onProcessCreate);
-        link(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::processStart),
-             &RunController::onProcessStart);
-        link(qOverload<const QString &, const QString &, const QString &, int, int>(
-                 &SimgridSimulation::processTerminate),
-             &RunController::onProcessTerminate);
-        link(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend),
-             &RunController::onProcessSuspend);
-        link(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume),
-             &RunController::onProcessResume);
-    }
+    // Trace events go to the run's analysis whatever the display shows of them.
+    link(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut),
+         &RunController::onTaskPut);
+    link(qOverload<const QString &, const QString &, int, const QString &>(&SimgridSimulation::taskExecuteStart),
+         &RunController::onTaskExecuteStart);
+    link(qOverload<const QString &, const QString &, int, const QString &, const QString &>(
+             &SimgridSimulation::taskExecuteFinish),
+         &RunController::onTaskExecuteFinish);
+    link(qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate),
+         &RunController::onProcessCreate);
+    link(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::processStart),
+         &RunController::onProcessStart);
+    link(qOverload<const QString &, const QString &, const QString &, int, int>(&SimgridSimulation::processTerminate),
+         &RunController::onProcessTerminate);
+    link(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend),
+         &RunController::onProcessSuspend);
+    link(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume),
+         &RunController::onProcessResume);
+    link(qOverload<int, const QString &, const QString &, const QString &, double, const QStringList &>(
+             &SimgridSimulation::transferStart),
+         &RunController::onTransferStart);
+    link(qOverload<int, const QString &>(&SimgridSimulation::transferEnd), &RunController::onTransferEnd);
     if (flags.showSimulationOutput)
         link(&SimgridSimulation::scriptOutput, &RunController::scriptOutput);
     if (flags.showSimulationErrors)
@@ -275,7 +278,7 @@ void RunController::connectSimulationSignals(const QString &tempEntry)
 
 void RunController::runAgain()
 {
-    if (paused) {
+    if (hold.isPaused()) {
         changePauseState();
         return;
     }
@@ -288,31 +291,21 @@ void RunController::runAgain()
 // whatever the script does.
 void RunController::stop()
 {
-    stopRequested = true;
-    pauseRequested = false;
     simulationObject->stopSimulation();
-    if (paused) {
-        setPaused(false);
-        releaseHeldThread();
-    }
+    if (running)
+        hold.release();
 }
 
 void RunController::changePauseState()
 {
-    // The simulation child itself holds, not only the display: while paused it makes no
-    // progress at all. Pause toggles: pressed again before the run is held, it takes the
-    // request back.
-    if (paused) {
-        simulationObject->resume();
-        setPaused(false);
-        releaseHeldThread();
-    } else if (pauseRequested) {
-        pauseRequested = false;
-        simulationObject->resume();
-    } else {
-        pauseRequested = true;
-        simulationObject->pause();
-    }
+    if (running)
+        hold.togglePause();
+}
+
+void RunController::step()
+{
+    if (running)
+        hold.step();
 }
 
 bool RunController::clear()
@@ -321,6 +314,8 @@ bool RunController::clear()
         return false;
     simulationDisplay.clearComponents();
     host.deleteGraphics();
+    runAnalysis.clear();
+    Q_EMIT recordReset();
     Q_EMIT cleared();
     return true;
 }
@@ -333,47 +328,13 @@ void RunController::simulationFinished(bool stoppedFlag, bool errorFlag)
     Q_EMIT runEnded();
 }
 
-void RunController::deliver(SimulationEvent *event)
-{
-    if (QThread::currentThread() == thread()) {
-        QCoreApplication::sendEvent(this, event);
-        delete event;
-        return;
-    }
-    QMutexLocker locker(&waitMutex);
-    if (closing) {
-        delete event;
-        return;
-    }
-    event->setMutex(&waitMutex);
-    event->setWaitCondition(&waitCondition);
-    eventHeld = true;
-    QCoreApplication::postEvent(this, event);
-    while (eventHeld && !closing)
-        waitCondition.wait(&waitMutex);
-}
-
-void RunController::showEvent(SimulationEvent *event)
+void RunController::present(SimulationEvent *event)
 {
     simulationDisplay.show(*event);
     if (paintThrottle)
         paintThrottle->noteChange();
-    if (!event->mutex())
-        return; // shown synchronously on this thread: nobody waits for it
-    // A pause holds the run also after a stop request that the script did not follow.
-    if (pauseRequested) {
-        pauseRequested = false;
-        setPaused(true);
-        return;
-    }
-    releaseHeldThread();
-}
-
-void RunController::releaseHeldThread()
-{
-    QMutexLocker locker(&waitMutex);
-    eventHeld = false;
-    waitCondition.wakeOne();
+    if (const auto *trace = dynamic_cast<const TraceEvent *>(event))
+        runAnalysis.add(*trace);
 }
 
 void RunController::scriptOutput(const QString &text)
@@ -396,76 +357,72 @@ void RunController::scriptError(const QString &text)
 
 void RunController::shutdown()
 {
-    {
-        QMutexLocker locker(&waitMutex);
-        closing = true;
-        eventHeld = false;
-        waitCondition.wakeAll();
-    }
-    setPaused(false);
-    pauseRequested = false;
+    hold.close();
     // Bounded: closing the window never hangs on a run that will not end.
     if (simulationObject->isRunning() && !simulationObject->stopAndWait(2000))
         qWarning("The simulation did not end in time; the window closes all the same");
-}
-
-void RunController::customEvent(QEvent *event)
-{
-    if (event->type() == QEvent::Type(SimulationEvent::Type))
-        showEvent(static_cast<SimulationEvent *>(event));
-    else
-        QObject::customEvent(event);
 }
 
 // ---- Trace callbacks ---------------------------------------------------------------------
 
 void RunController::onTaskPut(const QString &who, const QString &dest, const QString &task, int)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskPut, who, task, dest));
+    deliver(TraceEvent::taskPut(who, dest, task));
 }
 
-void RunController::onTaskExecuteStart(const QString &host, const QString &, int, const QString &task)
+void RunController::onTaskExecuteStart(const QString &host, const QString &procName, int procId, const QString &task)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteStart, host, task));
+    deliver(TraceEvent::executeStart(host, procName, procId, task));
 }
 
-void RunController::onTaskExecuteFinish(const QString &host, const QString &, int, const QString &task,
-                                        const QString &)
+void RunController::onTaskExecuteFinish(const QString &host, const QString &procName, int procId, const QString &task,
+                                        const QString &errorStr)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::TaskExecuteFinish, host, task));
+    deliver(TraceEvent::executeFinish(host, procName, procId, task, errorStr));
 }
 
-void RunController::onProcessCreate(const QString &whoHost, const QString &, const QString &destHost)
+void RunController::onProcessCreate(const QString &whoHost, const QString &fncName, const QString &destHost)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessCreate, whoHost, destHost));
+    deliver(TraceEvent::actorCreate(whoHost, fncName, destHost));
 }
 
-void RunController::onProcessStart(const QString &, const QString &host, const QString &, int)
+void RunController::onProcessStart(const QString &, const QString &host, const QString &procName, int procId)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessStart, host));
+    deliver(TraceEvent::actorEvent(SimulationEvent::ProcessStart, host, procName, procId));
 }
 
-void RunController::onProcessTerminate(const QString &, const QString &host, const QString &, int, int)
+void RunController::onProcessTerminate(const QString &, const QString &host, const QString &procName, int procId, int)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessTerminate, host));
+    deliver(TraceEvent::actorEvent(SimulationEvent::ProcessTerminate, host, procName, procId));
 }
 
-void RunController::onProcessSuspend(const QString &host, const QString &, int)
+void RunController::onProcessSuspend(const QString &host, const QString &procName, int procId)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessSuspend, host));
+    deliver(TraceEvent::actorEvent(SimulationEvent::ProcessSuspend, host, procName, procId));
 }
 
-void RunController::onProcessResume(const QString &host, const QString &, int)
+void RunController::onProcessResume(const QString &host, const QString &procName, int procId)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::ProcessResume, host));
+    deliver(TraceEvent::actorEvent(SimulationEvent::ProcessResume, host, procName, procId));
 }
 
 void RunController::onFunctionEntry(const QString &fncName)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionEntry, QString(), fncName));
+    deliver(TraceEvent::functionCall(SimulationEvent::FunctionEntry, fncName));
 }
 
 void RunController::onFunctionExit(const QString &fncName)
 {
-    deliver(SimulationDisplay::progressEvent(SimulationEvent::FunctionExit, QString(), fncName));
+    deliver(TraceEvent::functionCall(SimulationEvent::FunctionExit, fncName));
+}
+
+void RunController::onTransferStart(int transfer, const QString &host, const QString &dest, const QString &task,
+                                    double size, const QStringList &links)
+{
+    deliver(TraceEvent::transferStart(transfer, host, dest, task, size, links));
+}
+
+void RunController::onTransferEnd(int transfer, const QString &host)
+{
+    deliver(TraceEvent::transferEnd(transfer, host));
 }

@@ -5,13 +5,14 @@
 
 #include <QList>
 #include <QMetaObject>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
+#include <QStringList>
 
 #include "simulation/linebuffer.h"
 #include "simulation/outputpanel.h"
+#include "simulation/runanalysis.h"
+#include "simulation/runhold.h"
 #include "simulation/scripthost.h"
 #include "simulation/simulationdisplay.h"
 
@@ -28,7 +29,9 @@ class SimulationEvent;
 // while it runs. Holds the stop, pause and resume commands, hands progress events from the
 // simulation thread to the GUI thread and shows them in the output panel and on the drawing
 // it was given. It owns the simulation object and the script host; what the window shows of
-// the run (its actions, status bar and output dock) it learns through the signals.
+// the run (its actions, status bar and output dock) it learns through the signals. Every
+// trace event also goes to the run's analysis: its record, the load of the links, its
+// statistics at the end.
 class RunController : public QObject
 {
     Q_OBJECT
@@ -48,6 +51,12 @@ public:
     void runAgain();
     void stop();
     void changePauseState();
+    // While paused: the run goes on to its next trace event that the display shows, and
+    // holds there again.
+    void step();
+    // How fast the run is shown; takes effect at once, also during a run.
+    void setRunSpeed(const RunSpeed &speed) { hold.setSpeed(speed); }
+    const RunSpeed &runSpeed() const { return hold.speed(); }
     // The clear step: takes messages and red levels off the components and deletes the
     // graphs. Refused (false) while a run goes on, since the script can still reach the graphs.
     bool clear();
@@ -57,9 +66,10 @@ public:
 
     // Hands an event to the GUI thread and waits until it has been shown; on the GUI thread
     // the event is shown at once. Takes ownership of event.
-    void deliver(SimulationEvent *event);
-    // GUI thread: shows a delivered event, then stops, pauses or releases its sender.
-    void showEvent(SimulationEvent *event);
+    void deliver(SimulationEvent *event) { hold.deliver(event); }
+    // GUI thread: shows a delivered event (when a paced run's pace allows), then pauses or
+    // releases its sender.
+    void showEvent(SimulationEvent *event) { hold.show(event); }
     // Line assembly of script output and error text.
     void scriptOutput(const QString &text);
     void scriptError(const QString &text);
@@ -77,17 +87,21 @@ public:
     void onProcessResume(const QString &host, const QString &procName, int procId);
     void onFunctionEntry(const QString &fncName);
     void onFunctionExit(const QString &fncName);
+    void onTransferStart(int transfer, const QString &host, const QString &dest, const QString &task,
+                         double size, const QStringList &links);
+    void onTransferEnd(int transfer, const QString &host);
 
     // Ends a run before the window goes: stops the script, releases a thread held at an event
     // and waits for the thread. Events delivered afterwards are dropped.
     void shutdown();
 
     bool isRunning() const { return running; }
-    bool isPaused() const { return paused; }
+    bool isPaused() const { return hold.isPaused(); }
     // Pause was asked for and takes effect at the next event.
-    bool isPauseRequested() const { return pauseRequested; }
+    bool isPauseRequested() const { return hold.isPauseRequested(); }
     OutputPanel &outputPanel() { return panel; }
     SimulationDisplay &display() { return simulationDisplay; }
+    const RunAnalysis &analysis() const { return runAnalysis; }
     SimgridSimulation *simulation() const { return simulationObject.get(); }
     ScriptHost &scriptHost() { return host; }
 
@@ -105,19 +119,20 @@ Q_SIGNALS:
     void cleared();
     // A run ended without error and its script built graphs.
     void graphicsReady();
-
-protected:
-    void customEvent(QEvent *event) override;
+    // The run's record has grown (at most once a frame), or starts afresh (a run begins, or
+    // the clear step ran).
+    void recordChanged();
+    void recordReset();
 
 private:
     void connectSimulationSignals(const QString &tempEntry);
     bool prepareRun(const QString &scriptFile, const QString &deployFile);
     void waitForRunEnd();
     void reportEnd();
-    void releaseHeldThread();
     void updateSimulationTime();
-    void setPaused(bool value);
     void announceRun(const QString &tempEntry, const QString &scriptFile);
+    // Shows an event: in the display, and for a trace event in the analysis.
+    void present(SimulationEvent *event);
 
     EditingContext *document;
     DocumentController *documents;
@@ -128,6 +143,9 @@ private:
     std::unique_ptr<SimgridSimulation> simulationObject;
     OutputPanel panel;
     SimulationDisplay simulationDisplay;
+    RunAnalysis runAnalysis;
+    // Hands the events to this thread and holds their sender while paused.
+    RunHold hold;
     // The simulation object's signals as this run connected them.
     QList<QMetaObject::Connection> simulationConnections;
     // Paints the output panel and the drawing in frames while a run goes on; null otherwise.
@@ -140,18 +158,7 @@ private:
 
     // GUI thread only.
     bool busy = false; // inside the run sequence, from the clear step to the report
-    bool stopRequested = false;
-    bool pauseRequested = false;
-    bool paused = false;
     double lastTime = 0;
-
-    QMutex waitMutex;
-    QWaitCondition waitCondition;
-    // Shared between the simulation thread (sets it, waits) and the GUI thread (clears it,
-    // wakes); guarded by waitMutex. An event of the simulation thread is waiting to be shown.
-    bool eventHeld = false;
-    // Shared likewise, guarded by waitMutex: the window is going, nothing more is shown.
-    bool closing = false;
 
     LineBuffer outputLines;
     LineBuffer errorLines;

@@ -475,3 +475,20 @@ void SimgridSimulation::functionExit(const char *fncName)
 {
     Q_EMIT functionExit(QString::fromUtf8(fncName));
 }
+
+void SimgridSimulation::transferStart(int transfer, const char *host, const char *dest,
+                                      const char *task, double size, const char *const *links,
+                                      int linkCount)
+{
+    QStringList names;
+    names.reserve(linkCount);
+    for (int i = 0; i < linkCount; ++i)
+        names << QString::fromUtf8(links[i]);
+    Q_EMIT transferStart(transfer, QString::fromUtf8(host), QString::fromUtf8(dest),
+                         QString::fromUtf8(task), size, names);
+}
+
+void SimgridSimulation::transferEnd(int transfer, const char *host)
+{
+    Q_EMIT transferEnd(transfer, QString::fromUtf8(host));
+}

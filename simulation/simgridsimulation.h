@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <initializer_list>
@@ -66,6 +67,9 @@ public:
     void processResume(const char *host, const char *procName, int procId) override;
     void functionEntry(const char *fncName) override;
     void functionExit(const char *fncName) override;
+    void transferStart(int transfer, const char *host, const char *dest, const char *task,
+                       double size, const char *const *links, int linkCount) override;
+    void transferEnd(int transfer, const char *host) override;
 
     // The text shown for a task's error code; empty for an unknown code.
     static QString errorCodeText(int errorCode);
@@ -88,6 +92,9 @@ Q_SIGNALS:
     void processResume(const QString &host, const QString &procName, int procId);
     void functionEntry(const QString &fncName);
     void functionExit(const QString &fncName);
+    void transferStart(int transfer, const QString &host, const QString &dest, const QString &task,
+                       double size, const QStringList &links);
+    void transferEnd(int transfer, const QString &host);
 
 public Q_SLOTS:
     // GUI thread: ends the run, whatever the script does: the child's process group gets

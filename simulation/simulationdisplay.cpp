@@ -74,8 +74,7 @@ DesignerComponent *SimulationDisplay::component(const QString &name) const
     return componentsByName.value(name);
 }
 
-SimulationEvent *SimulationDisplay::progressEvent(int kind, const QString &name, const QString &argument,
-                                                 const QString &second)
+QString SimulationDisplay::progressText(int kind, const QString &argument, const QString &second)
 {
     QString text;
     switch (kind) {
@@ -113,7 +112,7 @@ SimulationEvent *SimulationDisplay::progressEvent(int kind, const QString &name,
         text = argument;
         break;
     }
-    return new SimulationEvent(kind, name, text);
+    return text;
 }
 
 void SimulationDisplay::appendLine(const QString &text, bool bold)

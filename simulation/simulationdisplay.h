@@ -46,11 +46,9 @@ public:
     // deleted.
     DesignerComponent *component(const QString &name) const;
 
-    // The event of a trace callback, built on the simulation thread: argument (and second,
-    // for a task put) fill the event's text.
-    static SimulationEvent *progressEvent(int kind, const QString &name,
-                                          const QString &argument = QString(),
-                                          const QString &second = QString());
+    // The text shown for a trace event: argument (and second, for a task put) fill it in.
+    static QString progressText(int kind, const QString &argument = QString(),
+                                const QString &second = QString());
 
     void show(const SimulationEvent &event);
     void appendLine(const QString &text, bool bold = false);

@@ -10,6 +10,7 @@
 #include "simulation/outputpanel.h"
 #include "simulation/simulationdisplay.h"
 #include "simulation/simulationevent.h"
+#include "simulation/traceevent.h"
 #include "support/networkbuilder.h"
 #include "support/testsettings.h"
 
@@ -35,6 +36,26 @@ SimulationDisplay::Flags progressFlags(bool outputWindow, bool network, bool col
     return flags;
 }
 
+// The event that the run builds for a trace callback of that kind about name.
+SimulationEvent *traceEvent(int kind, const QString &name, const QString &argument, const QString &second)
+{
+    switch (kind) {
+    case SimulationEvent::TaskPut:
+        return TraceEvent::taskPut(name, second, argument);
+    case SimulationEvent::TaskExecuteStart:
+        return TraceEvent::executeStart(name, "worker", 2, argument);
+    case SimulationEvent::TaskExecuteFinish:
+        return TraceEvent::executeFinish(name, "worker", 2, argument, "Ok");
+    case SimulationEvent::ProcessCreate:
+        return TraceEvent::actorCreate(name, "worker", argument);
+    case SimulationEvent::FunctionEntry:
+    case SimulationEvent::FunctionExit:
+        return TraceEvent::functionCall(kind, argument);
+    default:
+        return TraceEvent::actorEvent(kind, name, "worker", 2);
+    }
+}
+
 // A scene with a network, an output panel and the display over both.
 struct DisplayFixture
 {
@@ -46,7 +67,7 @@ struct DisplayFixture
     void show(int kind, const QString &name, const QString &argument = QString(),
               const QString &second = QString())
     {
-        const QScopedPointer<SimulationEvent> event(SimulationDisplay::progressEvent(kind, name, argument, second));
+        const QScopedPointer<SimulationEvent> event(traceEvent(kind, name, argument, second));
         display.show(*event);
     }
     QGraphicsScene scene;
@@ -103,7 +124,7 @@ void TstSimulationDisplay::eventTexts()
     QFETCH(QString, argument);
     QFETCH(QString, second);
     QFETCH(QString, text);
-    const QScopedPointer<SimulationEvent> event(SimulationDisplay::progressEvent(kind, "Alpha", argument, second));
+    const QScopedPointer<SimulationEvent> event(traceEvent(kind, "Alpha", argument, second));
     QCOMPARE(int(event->type()), 1005);
     QCOMPARE(event->kind(), kind);
     QCOMPARE(event->text(), text);

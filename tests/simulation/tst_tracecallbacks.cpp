@@ -22,6 +22,7 @@ private Q_SLOTS:
 
     void callbackArrivesAsSignal_data();
     void callbackArrivesAsSignal();
+    void transferLinksMustBeNames();
     void errorCodeText_data();
     void errorCodeText();
     void callbacksRunWithoutTheLock_data();
@@ -92,6 +93,16 @@ void TstTraceCallbacks::callbackArrivesAsSignal_data()
                                    << QByteArray("functionEntry(QString)") << QVariantList{"fé"};
     QTest::addRow("functionExit") << "ic.functionExit(cap, 'g')"
                                   << QByteArray("functionExit(QString)") << QVariantList{"g"};
+    QTest::addRow("transferStart")
+        << "ic.transferStart(cap, 7, 'Alpha', 'Bêta', 'task 1', 1e6, ['LA', 'Bâckbone'])"
+        << QByteArray("transferStart(int,QString,QString,QString,double,QStringList)")
+        << QVariantList{7, "Alpha", "Bêta", "task 1", 1e6, QStringList{"LA", "Bâckbone"}};
+    QTest::addRow("transferStart on one host")
+        << "ic.transferStart(cap, 8, 'Alpha', 'Alpha', 'x', -1.0, [])"
+        << QByteArray("transferStart(int,QString,QString,QString,double,QStringList)")
+        << QVariantList{8, "Alpha", "Alpha", "x", -1.0, QStringList()};
+    QTest::addRow("transferEnd") << "ic.transferEnd(cap, 7, 'Bêta')"
+                                 << QByteArray("transferEnd(int,QString)") << QVariantList{7, "Bêta"};
 }
 
 void TstTraceCallbacks::callbackArrivesAsSignal()
@@ -107,6 +118,18 @@ void TstTraceCallbacks::callbackArrivesAsSignal()
     QCOMPARE(python->run(call), QString());
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.first(), arguments);
+}
+
+void TstTraceCallbacks::transferLinksMustBeNames()
+{
+    QSignalSpy spy(fixture.simulation(),
+                   qOverload<int, const QString &, const QString &, const QString &, double, const QStringList &>(
+                       &SimgridSimulation::transferStart));
+    QVERIFY(python->run(QStringLiteral("ic.transferStart(cap, 1, 'a', 'b', 't', 1.0, ['L', 2])"))
+                .contains(QStringLiteral("TypeError")));
+    QVERIFY(python->run(QStringLiteral("ic.transferStart(cap, 1, 'a', 'b', 't', 1.0, 'L')"))
+                .contains(QStringLiteral("TypeError")));
+    QCOMPARE(spy.size(), 0);
 }
 
 void TstTraceCallbacks::errorCodeText_data()
