@@ -260,6 +260,7 @@ bool NetworkCheck::readDeploymentHosts(const QString &path, QStringList *hosts, 
         *error = tr("Cannot read the deployment file %1: %2.").arg(path, file.errorString());
         return false;
     }
+    QStringList found;
     QXmlStreamReader reader(&file);
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
@@ -267,7 +268,7 @@ bool NetworkCheck::readDeploymentHosts(const QString &path, QStringList *hosts, 
         if (reader.name() == QLatin1String("actor") || reader.name() == QLatin1String("process")) {
             const QString host = reader.attributes().value(QLatin1String("host")).toString();
             if (!host.isEmpty())
-                *hosts << host;
+                found << host;
         }
     }
     if (reader.hasError()) {
@@ -277,5 +278,6 @@ bool NetworkCheck::readDeploymentHosts(const QString &path, QStringList *hosts, 
                      .arg(reader.columnNumber());
         return false;
     }
+    *hosts << found;
     return true;
 }

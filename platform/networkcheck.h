@@ -52,7 +52,7 @@ public:
 
     // The hosts named by the actors of a SimGrid deployment file (<actor host=...> or
     // <process host=...>), in file order. False with the reason when the file cannot be read
-    // or is not well-formed XML.
+    // or is not well-formed XML; hosts is then left as it was.
     static bool readDeploymentHosts(const QString &path, QStringList *hosts, QString *error);
 
 private:
