@@ -179,17 +179,23 @@ bool NetworkTools::showFindingAt(int blockNumber)
         return false;
     const ItemSet all = ItemQueries::itemsOfType(document->scene(), 0);
     ItemSet chosen;
+    QRectF first;
     QRectF area;
     for (int id : *found) {
         if (DesignerItem *item = all.value(id)) {
             chosen.insert(id, item);
+            if (first.isNull())
+                first = outlinedRect(item);
             area |= outlinedRect(item);
         }
     }
     if (chosen.isEmpty())
         return false;
     document->selection().setSelection(chosen, true);
-    view->centerOn(area.center());
+    // All of them when the view can hold them, else the first one.
+    const QSizeF room = view->mapToScene(view->viewport()->rect()).boundingRect().size();
+    const bool fits = area.width() <= room.width() && area.height() <= room.height();
+    view->centerOn((fits ? area : first).center());
     return true;
 }
 
