@@ -219,19 +219,23 @@ int RunCommand::exportPlatform(const QString &network, const QStringList &sets, 
 {
     EditingContext context;
     QString error;
+    const auto refuse = [this](const QString &message) {
+        *err << "tarvello-run: " << message << '\n';
+        return int(SingleRun::Refused);
+    };
     if (!NetworkFile::read(network, &context, &error))
-        return usageError(error);
+        return refuse(error);
     for (const QString &text : sets) {
         PropertyOverride override;
         if (!PropertyOverride::parse(text, &override, &error) || !override.apply(context.scene(), &error))
-            return usageError(error);
+            return refuse(error);
     }
     const QList<NetworkCheck::Finding> findings = NetworkCheck(context.scene()).run();
     for (const NetworkCheck::Finding &finding : findings)
         *out << NetworkCheck::lineOf(finding) << '\n';
     if (NetworkCheck::hasErrors(findings))
-        return usageError(tr("%1 fails the network check (%2); no platform written.")
-                              .arg(network, NetworkCheck::countText(findings)));
+        return refuse(tr("%1 fails the network check (%2); no platform written.")
+                          .arg(network, NetworkCheck::countText(findings)));
     if (!SimgridPlatformExport(context.scene()).save(path, &error)) {
         *err << "tarvello-run: " << error << '\n';
         return SingleRun::RunFailed;

@@ -60,24 +60,23 @@ void SingleRun::line(const QString &text)
 
 int SingleRun::refuse(const QString &message)
 {
-    result.state = RunStatus::Refused;
-    result.exitCode = Refused;
-    result.message = message;
-    result.wallTime = clock.elapsed() / 1000.0;
-    *err << "tarvello-run: " << message << '\n';
-    err->flush();
-    return Refused;
+    return end(RunStatus::Refused, Refused, message);
 }
 
 int SingleRun::fail(const QString &message)
 {
-    result.state = RunStatus::Failed;
-    result.exitCode = RunFailed;
+    return end(RunStatus::Failed, RunFailed, message);
+}
+
+int SingleRun::end(RunStatus::State state, int exitCode, const QString &message)
+{
+    result.state = state;
+    result.exitCode = exitCode;
     result.message = message;
     result.wallTime = clock.elapsed() / 1000.0;
     *err << "tarvello-run: " << message << '\n';
     err->flush();
-    return RunFailed;
+    return exitCode;
 }
 
 int SingleRun::exec()

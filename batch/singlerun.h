@@ -53,6 +53,8 @@ public:
 private:
     int refuse(const QString &message);
     int fail(const QString &message);
+    // Says why the run ended as it did, in one line on the error stream.
+    int end(RunStatus::State state, int exitCode, const QString &message);
     void line(const QString &text);
     bool writeOutputs(const HeadlessRun &run, QString *error);
 

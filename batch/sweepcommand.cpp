@@ -23,8 +23,10 @@ const QString statusFileName = QStringLiteral("status.json");
 // How often the progress bar and the Slurm queue are looked at.
 constexpr int redrawIntervalMs = 1000;
 constexpr int slurmPollMs = 400;
-// How long a cancelled Slurm job may take to leave the queue.
+// How long a cancelled Slurm job may take to leave the queue, and how long squeue may fail
+// before the wait is given up.
 constexpr int cancelWaitMs = 20000;
+constexpr int silentQueueMs = 60000;
 
 } // namespace
 
@@ -167,7 +169,10 @@ int SweepCommand::runOnSlurm(const QList<int> &pending, int alreadyDone)
     ProgressLine progress(stdout, plan.runCount(), alreadyDone);
     QSet<int> reported;
     bool cancelled = false;
+    bool queueLost = false;
     QElapsedTimer sinceCancel;
+    QElapsedTimer sinceAnswer;
+    sinceAnswer.start();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -182,8 +187,18 @@ int SweepCommand::runOnSlurm(const QList<int> &pending, int alreadyDone)
         QString queueError;
         if (!slurmJob.queue(&queued, &queueError)) {
             // A busy controller may not answer once; the next poll asks again.
+            if (sinceAnswer.elapsed() < silentQueueMs)
+                return;
+            *err << "tarvello-run: "
+                 << tr("Slurm no longer answers (%1); job %2 goes on without this command: write its summary "
+                       "later with --summary.")
+                        .arg(queueError, slurmJob.jobId())
+                 << '\n';
+            queueLost = true;
+            loop.quit();
             return;
         }
+        sinceAnswer.restart();
         for (int run : pending) {
             if (reported.contains(run) || queued.contains(run))
                 continue;
@@ -208,7 +223,7 @@ int SweepCommand::runOnSlurm(const QList<int> &pending, int alreadyDone)
     // controller says how they ended, while it still remembers them.
     const QHash<int, QString> ends = slurmJob.taskEnds();
     for (int run : pending) {
-        if (reported.contains(run) || cancelled)
+        if (reported.contains(run) || cancelled || queueLost)
             continue;
         const QString statusPath = QDir(options.outDir).filePath(
             SweepPlan::runFolderName(run, plan.runCount()) + QLatin1Char('/') + statusFileName);

@@ -134,8 +134,8 @@ bool SweepPlan::setFrom(const QByteArray &json, QString *error)
         }
         for (const QJsonValue &value : values) {
             QString text;
-            if (!valueText(value, &text)) {
-                *error = tr("the values of %1 must be numbers or texts").arg(parameter.name);
+            if (!valueText(value, &text) || text.isEmpty()) {
+                *error = tr("the values of %1 must be numbers or texts that are not empty").arg(parameter.name);
                 return false;
             }
             parameter.values << text;

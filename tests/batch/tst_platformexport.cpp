@@ -102,7 +102,7 @@ void TstPlatformExport::sameTimeAsTarvellosRun()
 
     QProcess simgrid;
     simgrid.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(TARVELLO_BUILD_DIR "/../tests/batch/load_platform.py"), path("transfer.py"),
+                  {QStringLiteral(TARVELLO_BUILD_DIR "/../tests/python/data/reference_run.py"), path("transfer.py"),
                    platform, deployment, "sender", "receiver"});
     QVERIFY(simgrid.waitForFinished(60000));
     const QString ownClock = clockLine(QString::fromUtf8(simgrid.readAllStandardOutput()));

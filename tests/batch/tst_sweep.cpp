@@ -99,7 +99,9 @@ void TstSweep::refusedSweepFiles_data()
                                     << "power is neither network, deployment nor COMPONENT.PROPERTY";
     QTest::addRow("values of a table")
         << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\n[parameters]\n\"A.power\" = [{x = 1}]\n")
-        << "the values of A.power must be numbers or texts";
+        << "the values of A.power must be numbers or texts that are not empty";
+    QTest::addRow("empty text") << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\n[parameters]\n\"A.power\" = [1, \"\"]\n")
+                                << "the values of A.power must be numbers or texts that are not empty";
 }
 
 void TstSweep::refusedSweepFiles()
