@@ -148,8 +148,7 @@ int RunCommand::exec(const QStringList &arguments)
         if (!ok || outDir.isEmpty())
             return usageError(tr("--run-task takes a run number and --out the sweep's folder."));
         enterProgramFolder();
-        QTextStream *taskOut = out;
-        return SweepCommand::runTask(task, outDir, &single, taskOut, err);
+        return SweepCommand::runTask(task, outDir, &single, out, err);
     }
 
     if (sweepMode) {

@@ -8,7 +8,6 @@
 
 class QTextStream;
 class WorkerPool;
-class SlurmJob;
 
 // A sweep run by tarvello-run: reads the sweep, keeps its plan in the output folder, runs the
 // runs that have not finished there yet (on a local pool of worker processes, or as a Slurm
@@ -58,6 +57,5 @@ private:
     QTextStream *err;
     SweepPlan plan;
     WorkerPool *pool = nullptr;
-    SlurmJob *job = nullptr;
     bool interrupted = false;
 };
