@@ -1,6 +1,5 @@
 #include "batch/networkfile.h"
 
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,25 +14,24 @@ bool NetworkFile::read(const QString &path, EditingContext *context, QString *er
         *error = tr("Cannot read the network %1: %2.").arg(path, file.errorString());
         return false;
     }
-    QDomDocument document;
+    NetworkContent content;
     NetworkDocument::ParseError parseError;
-    if (!NetworkDocument::parse(&file, &document, &parseError)) {
+    if (!NetworkDocument::parse(&file, &content, &parseError)) {
         *error = tr("The network %1 cannot be read: %2 (line %3, column %4).")
                      .arg(path, parseError.message)
                      .arg(parseError.line)
                      .arg(parseError.column);
         return false;
     }
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("network")) {
+    if (content.rootTag != QLatin1String("network")) {
         *error = tr("%1 is not a network document.").arg(path);
         return false;
     }
     context->clearNetwork();
     context->setFilePath(QFileInfo(path).absoluteFilePath());
-    context->setNetworkName(root.attribute(QStringLiteral("name")));
+    context->setNetworkName(content.networkName(QString()));
     ItemSet items;
-    items.loadItems(context->scene(), [context] { return context->takeNextId(); }, root.firstChildElement());
+    items.loadItems(context->scene(), [context] { return context->takeNextId(); }, content);
     context->markSaved();
     return true;
 }
