@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include "batch/networktools.h"
+#include "batch/sweepdialog.h"
 #include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
@@ -65,6 +67,7 @@ Netsmith::Netsmith(QWidget *parent)
     runControl = std::make_unique<RunController>(
         &context, &documents, form.outputEdit, form.graphicsView, this);
     connectRun();
+    connectNetworkTools();
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
@@ -155,6 +158,35 @@ void Netsmith::connectActions()
     connect(form.actionResume, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
     connect(form.action_New, &QAction::triggered, this, &Netsmith::fileNew);
     connect(form.actionDisplay_Graphics, &QAction::triggered, this, &Netsmith::displayGraphics);
+    connect(form.actionCheck_Network, &QAction::triggered, this, &Netsmith::checkNetwork);
+    connect(form.actionExport_SimGrid_Platform, &QAction::triggered, this, &Netsmith::exportSimgridPlatform);
+    connect(form.actionRun_Sweep, &QAction::triggered, this, &Netsmith::runSweep);
+}
+
+// The network check runs from its menu entry and before every run; its marks go with Clear.
+void Netsmith::connectNetworkTools()
+{
+    tools = std::make_unique<NetworkTools>(&context, form.outputEdit, form.graphicsView, this);
+    sweeps = std::make_unique<SweepDialog>(this);
+    runControl->setPlatformCheck([this](const QString &deployFile) { return tools->checkBeforeRun(deployFile); });
+    connect(tools.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
+    connect(tools.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
+    connect(runControl.get(), &RunController::cleared, tools.get(), &NetworkTools::clearMarks);
+}
+
+void Netsmith::checkNetwork()
+{
+    tools->checkNetwork();
+}
+
+void Netsmith::exportSimgridPlatform()
+{
+    tools->exportSimgridPlatform();
+}
+
+void Netsmith::runSweep()
+{
+    sweeps->chooseAndRun();
 }
 
 // What the run reports, shown in the window's own actions, status bar and output dock.

@@ -11,6 +11,7 @@
 #include "editor/editingcontext.h"
 
 class Command;
+class NetworkTools;
 class QActionGroup;
 class QGraphicsScene;
 class RunController;
@@ -19,6 +20,7 @@ class Selection;
 class SelectionDragger;
 class SimgridSimulation;
 class SimulationGraphic;
+class SweepDialog;
 class UndoHistory;
 
 // The main window: owns the network document being edited, the actions and the run, and
@@ -67,6 +69,8 @@ public:
     UndoHistory &undoHistory() { return context.history(); }
     SceneEditor &sceneEditor() { return *editor; }
     SelectionDragger &selectionDragger() { return *dragger; }
+    NetworkTools &networkTools() { return *tools; }
+    SweepDialog &sweepDialog() { return *sweeps; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -123,6 +127,9 @@ public Q_SLOTS:
     void cancel();
     void displayGraphics();
     void outputContextMenuRequested(const QPoint &pos);
+    void checkNetwork();
+    void exportSimgridPlatform();
+    void runSweep();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -132,6 +139,7 @@ protected:
 private:
     void connectActions();
     void connectRun();
+    void connectNetworkTools();
     void setRunActions(bool runGoingOn);
     void showPauseState();
     void offerResults();
@@ -150,4 +158,8 @@ private:
     std::unique_ptr<SceneEditor> editor;
     // The simulation runs: the simulation object, the script host with its graphs, the display.
     std::unique_ptr<RunController> runControl;
+    // The network check with its marks, the SimGrid export and the sweeps; it goes before
+    // the document, whose scene holds the marks.
+    std::unique_ptr<NetworkTools> tools;
+    std::unique_ptr<SweepDialog> sweeps;
 };

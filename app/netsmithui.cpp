@@ -73,6 +73,9 @@ void NetsmithUi::setupUi(QMainWindow *window)
     action_New = makeAction(window, "action_New", "new_net.png");
     actionDisplay_Graphics = makeAction(window, "actionDisplay_Graphics");
     actionDisplay_Graphics->setEnabled(false);
+    actionCheck_Network = makeAction(window, "actionCheck_Network");
+    actionExport_SimGrid_Platform = makeAction(window, "actionExport_SimGrid_Platform");
+    actionRun_Sweep = makeAction(window, "actionRun_Sweep");
 
     centralwidget = new QWidget(window);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
@@ -137,6 +140,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menu_File->addAction(actionFile_Save);
     menu_File->addAction(actionSave_As);
     menu_File->addSeparator();
+    menu_File->addAction(actionExport_SimGrid_Platform);
+    menu_File->addSeparator();
     menu_File->addAction(action_NetworkProperties);
     menu_File->addSeparator();
     menu_File->addAction(actionE_xit);
@@ -155,6 +160,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menuNetwork->addAction(actionNew_Node);
     menuNetwork->addAction(actionNew_Link);
     menuNetwork->addAction(actionNew_Connection);
+    menuNetwork->addSeparator();
+    menuNetwork->addAction(actionCheck_Network);
 
     menuTemplates->addAction(actionAddTemplate);
     menuTemplates->addAction(actionRemoveTemplate);
@@ -164,6 +171,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menuSimulation->addAction(actionPause);
     menuSimulation->addAction(actionResume);
     menuSimulation->addAction(actionStop);
+    menuSimulation->addSeparator();
+    menuSimulation->addAction(actionRun_Sweep);
     menuSimulation->addSeparator();
     menuSimulation->addAction(actionClear);
     menuSimulation->addSeparator();
@@ -239,6 +248,10 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     actionResume->setText(tr("Resume"));
     action_New->setText(tr("&New"));
     actionDisplay_Graphics->setText(tr("Display &Graphics"));
+    actionCheck_Network->setText(tr("&Check Network"));
+    actionCheck_Network->setToolTip(tr("Find what would keep the network from running"));
+    actionExport_SimGrid_Platform->setText(tr("&Export SimGrid Platform..."));
+    actionRun_Sweep->setText(tr("Run S&weep..."));
 
     dockOutput->setWindowTitle(tr("Output"));
     outputEdit->document()->setMetaInformation(QTextDocument::DocumentTitle, tr("Output"));

@@ -60,6 +60,10 @@ public:
     QAction *actionResume = nullptr;
     QAction *action_New = nullptr;
     QAction *actionDisplay_Graphics = nullptr;
+    // Checking, exporting and sweeping networks.
+    QAction *actionCheck_Network = nullptr;
+    QAction *actionExport_SimGrid_Platform = nullptr;
+    QAction *actionRun_Sweep = nullptr;
 
     QWidget *centralwidget = nullptr;
     QGridLayout *gridLayout = nullptr;

@@ -13,8 +13,14 @@
 class OutputPanel
 {
 public:
-    static constexpr int MaxLineLength = 10000;
-    static constexpr int DefaultMaxLines = 200000;
+    // Longer than any line the simulation passes on: it cuts lines at 10,000 characters and
+    // says how many it left out, which is kept.
+    static constexpr int MaxLineLength = 16384;
+    // Dropping lines from the top of a text document costs time in proportion to the lines
+    // it holds (about 2 microseconds a line here, whatever the number dropped): at 20,000
+    // lines a batch drops in a few tens of milliseconds, at 200,000 it would freeze the window
+    // for half a second each time.
+    static constexpr int DefaultMaxLines = 20000;
 
     explicit OutputPanel(QTextEdit *edit, int maxLines = DefaultMaxLines);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <QList>
@@ -44,6 +45,10 @@ public:
     ~RunController() override;
 
     void run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile);
+    // Asked before the platform of each run is written, with the run's deployment file; it
+    // reports what it finds itself. A run whose check fails does not start.
+    using PlatformCheck = std::function<bool(const QString &deployFile)>;
+    void setPlatformCheck(PlatformCheck check) { platformCheck = std::move(check); }
     // Writes the document's network as a platform file, with its progress in the status bar;
     // host pairs that no route joins are named in the output panel. Returns the file's path,
     // or an empty string after a failure that has been reported to the user.
@@ -140,6 +145,7 @@ private:
     QWidget *drawingView;
     QWidget *dialogParent;
     ScriptHost host{this};
+    PlatformCheck platformCheck;
     std::unique_ptr<SimgridSimulation> simulationObject;
     OutputPanel panel;
     SimulationDisplay simulationDisplay;

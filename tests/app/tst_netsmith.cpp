@@ -143,16 +143,19 @@ void TstNetsmith::menusInOrder_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addRow("file") << "menu_File"
                           << QStringList{"action_New", "actionFile_Open", "actionFile_Save", "actionSave_As", "-",
-                                         "action_NetworkProperties", "-", "actionE_xit"};
+                                         "actionExport_SimGrid_Platform", "-", "action_NetworkProperties", "-",
+                                         "actionE_xit"};
     QTest::addRow("edit") << "menuEdit"
                           << QStringList{"actionEditUndo", "actionEditRedo", "-", "actionCu_t", "actionCopy",
                                          "action_Paste", "actionDelete_Components", "-", "actionSelect_All", "-"};
     QTest::addRow("network") << "menuNetwork"
-                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection"};
+                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "-",
+                                            "actionCheck_Network"};
     QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
     QTest::addRow("simulation") << "menuSimulation"
                                 << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",
-                                               "actionStop", "-", "actionClear", "-", "actionDisplay_Graphics"};
+                                               "actionStop", "-", "actionRun_Sweep", "-", "actionClear", "-",
+                                               "actionDisplay_Graphics"};
 }
 
 static QStringList entriesOf(const QList<QAction *> &actions)

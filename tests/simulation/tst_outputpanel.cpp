@@ -28,7 +28,8 @@ void TstOutputPanel::longLinesAreShownCut_data()
     QTest::addRow("at the limit") << OutputPanel::MaxLineLength << OutputPanel::MaxLineLength << "";
     QTest::addRow("one more") << OutputPanel::MaxLineLength + 1 << OutputPanel::MaxLineLength
                               << "… (1 more characters)";
-    QTest::addRow("fifty million") << 50'000'000 << OutputPanel::MaxLineLength << "… (49990000 more characters)";
+    QTest::addRow("fifty million") << 50'000'000 << OutputPanel::MaxLineLength
+                                   << QStringLiteral("… (%1 more characters)").arg(50'000'000 - OutputPanel::MaxLineLength);
 }
 
 void TstOutputPanel::longLinesAreShownCut()
