@@ -148,8 +148,7 @@ void HeadlessRun::progress(int kind, const QString &host, const QString &argumen
 {
     if (!flags.showSimulationProgressOutputWindow)
         return;
-    const std::unique_ptr<SimulationEvent> event(SimulationDisplay::progressEvent(kind, host, argument, second));
-    lines(WindowTexts::tr("%1: %2").arg(event->name(), event->text()), false);
+    lines(WindowTexts::tr("%1: %2").arg(host, SimulationDisplay::progressText(kind, argument, second)), false);
 }
 
 // Every line goes into the record; the display flags decide which are shown.
