@@ -8,8 +8,10 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include "batch/networktools.h"
 #include "batch/sweepdialog.h"
@@ -26,6 +28,8 @@
 #include "settings/templatemenu.h"
 #include "settings/updatetemplatesevent.h"
 #include "simulation/runcontroller.h"
+#include "simulation/runspeedcontrol.h"
+#include "simulation/runwatch.h"
 #include "simulation/simulationevent.h"
 
 Netsmith::Netsmith(QWidget *parent)
@@ -68,6 +72,7 @@ Netsmith::Netsmith(QWidget *parent)
         &context, &documents, form.outputEdit, form.graphicsView, this);
     connectRun();
     connectNetworkTools();
+    connectRunWatch();
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
@@ -172,6 +177,17 @@ void Netsmith::connectNetworkTools()
     connect(tools.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
     connect(tools.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(runControl.get(), &RunController::cleared, tools.get(), &NetworkTools::clearMarks);
+}
+
+// Watching a run: its speed and Step in the tool bar, Step and the timeline in the menu.
+void Netsmith::connectRunWatch()
+{
+    watch = std::make_unique<RunWatch>(runControl.get(), &context, form.graphicsView, this);
+    form.menuSimulation->insertAction(form.actionStop, watch->stepAction());
+    form.menuSimulation->addAction(watch->timelineAction());
+    form.toolBar->insertAction(form.actionStop, watch->stepAction());
+    form.toolBar->addSeparator();
+    form.toolBar->addWidget(watch->speedControl())->setObjectName(QStringLiteral("actionRunSpeed"));
 }
 
 void Netsmith::checkNetwork()
@@ -487,11 +503,14 @@ const QList<SimulationGraphic *> &Netsmith::graphics() const
 void Netsmith::offerResults()
 {
     form.actionDisplay_Graphics->setEnabled(true);
-    if (QMessageBox::information(this, WindowTexts::tr("Simulation Finished"),
-                                 WindowTexts::tr("Do you want to display results?"),
-                                 QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+    QMessageBox question(QMessageBox::Information, WindowTexts::tr("Simulation Finished"),
+                         WindowTexts::tr("Do you want to display results?"), QMessageBox::Yes | QMessageBox::No,
+                         this);
+    const QPushButton *timeline = watch->offerTimeline(&question);
+    if (question.exec() == QMessageBox::Yes)
         displayGraphics();
+    else if (timeline && question.clickedButton() == timeline)
+        watch->showTimeline();
 }
 
 void Netsmith::displayGraphics()

@@ -15,6 +15,7 @@ class NetworkTools;
 class QActionGroup;
 class QGraphicsScene;
 class RunController;
+class RunWatch;
 class SceneEditor;
 class Selection;
 class SelectionDragger;
@@ -71,6 +72,7 @@ public:
     SelectionDragger &selectionDragger() { return *dragger; }
     NetworkTools &networkTools() { return *tools; }
     SweepDialog &sweepDialog() { return *sweeps; }
+    RunWatch &runWatch() { return *watch; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -140,6 +142,7 @@ private:
     void connectActions();
     void connectRun();
     void connectNetworkTools();
+    void connectRunWatch();
     void setRunActions(bool runGoingOn);
     void showPauseState();
     void offerResults();
@@ -162,4 +165,6 @@ private:
     // the document, whose scene holds the marks.
     std::unique_ptr<NetworkTools> tools;
     std::unique_ptr<SweepDialog> sweeps;
+    // Run speed, Step and the timeline; after the run, whose record the timeline shows.
+    std::unique_ptr<RunWatch> watch;
 };

@@ -130,9 +130,8 @@ void RunAnalysis::clear()
 QStringList RunAnalysis::summaryLines() const
 {
     QStringList lines;
-    lines << tr("Run statistics: %1 s of simulated time in %2 s, %n trace event(s)", nullptr,
-                int(std::min<qint64>(events, INT_MAX)))
-                 .arg(QString::number(endTime, 'g', 6), QString::number(wallTime, 'f', 3));
+    lines << tr("Run statistics: %1 s of simulated time in %2 s, %3 trace events")
+                 .arg(QString::number(endTime, 'g', 6), QString::number(wallTime, 'f', 3), QString::number(events));
     for (const QString &host : hostNames) {
         const RunRecord::HostStatistics s = runRecord.statistics(host);
         lines << tr("  %1: busy %2 % of the time, %3 bytes sent, %4 bytes received")

@@ -56,8 +56,8 @@ public:
     void runAgain();
     void stop();
     void changePauseState();
-    // While paused: the run goes on to its next trace event that the display shows, and
-    // holds there again.
+    // While paused: the run goes on to its next trace event (a transfer's start or end
+    // included), and holds there again.
     void step();
     // How fast the run is shown; takes effect at once, also during a run.
     void setRunSpeed(const RunSpeed &speed) { hold.setSpeed(speed); }

@@ -55,7 +55,7 @@ void RunHold::show(SimulationEvent *event)
     if (trace && event->mutex()) {
         // The sender waits for this event, so the tools module's clock is still the event's.
         trace->setTime(simulation->simulationTime());
-        if (active && trace->isShown() && pacer.isPaced() && !paused && !pauseRequested && !stepRequested) {
+        if (active && pacer.isPaced() && !paused && !pauseRequested && !stepRequested) {
             const qint64 delay = pacer.delay(trace->time(), wall.elapsed());
             if (delay > 0) {
                 pending = trace->copy();
@@ -72,7 +72,7 @@ void RunHold::present(SimulationEvent *event)
 {
     presenter(event);
     auto *trace = dynamic_cast<TraceEvent *>(event);
-    if (trace && trace->isShown())
+    if (trace)
         pacer.shown(trace->time(), wall.elapsed());
 }
 
@@ -87,14 +87,13 @@ void RunHold::afterPresent(SimulationEvent *event)
         setPaused(true);
         return;
     }
-    if (stepRequested && trace && trace->isShown()) {
+    if (stepRequested && trace) {
         stepRequested = false;
         return;
     }
     releaseSender();
-    // The child holds after each trace event of a paced run, and after one that a step met
-    // without showing it: it goes on to the next.
-    if (trace && (stepRequested || (!paused && pacer.isPaced())))
+    // The child holds after each trace event of a paced run: it goes on to the next.
+    if (trace && !paused && pacer.isPaced())
         simulation->step();
 }
 

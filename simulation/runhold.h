@@ -44,7 +44,7 @@ public:
     // The run has ended, or the user stops it: nothing waits any more.
     void release();
     void togglePause();
-    // While paused: the run goes on to its next trace event that the display shows, and holds
+    // While paused: the run goes on to its next trace event (transfers included), and holds
     // there again.
     void step();
     void setSpeed(const RunSpeed &speed);
@@ -84,7 +84,7 @@ private:
     bool active = false; // between start() and release(): a run goes on
     bool paused = false;
     bool pauseRequested = false;
-    // Step was pressed: the next trace event the display shows holds the run again.
+    // Step was pressed: the next trace event holds the run again.
     bool stepRequested = false;
     RunPacer pacer;
     QElapsedTimer wall;

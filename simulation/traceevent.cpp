@@ -23,11 +23,6 @@ TraceEvent::TraceEvent(int kind, const QString &name, const QString &text, const
 {
 }
 
-bool TraceEvent::isShown() const
-{
-    return kind() >= TaskPut && kind() <= FunctionExit;
-}
-
 std::unique_ptr<TraceEvent> TraceEvent::copy() const
 {
     auto event = std::make_unique<TraceEvent>(kind(), name(), text(), details);

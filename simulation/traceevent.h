@@ -52,10 +52,6 @@ public:
     double time() const { return simulatedTime; }
     void setTime(double t) { simulatedTime = t; }
 
-    // Trace events that the output panel or the drawing shows (the display's kinds), as
-    // opposed to the transfers' starts and ends.
-    bool isShown() const;
-
     // A new event with the same content, time and sender, for showing it later.
     std::unique_ptr<TraceEvent> copy() const;
 

@@ -154,8 +154,8 @@ void TstNetsmith::menusInOrder_data()
     QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
     QTest::addRow("simulation") << "menuSimulation"
                                 << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",
-                                               "actionStop", "-", "actionRun_Sweep", "-", "actionClear", "-",
-                                               "actionDisplay_Graphics"};
+                                               "actionStep", "actionStop", "-", "actionRun_Sweep", "-",
+                                               "actionClear", "-", "actionDisplay_Graphics", "actionTimeline"};
 }
 
 static QStringList entriesOf(const QList<QAction *> &actions)
@@ -183,7 +183,7 @@ void TstNetsmith::toolBarOrder()
     QCOMPARE(entriesOf(window.ui().toolBar->actions()),
              (QStringList{"actionPencil", "actionNew_Node", "actionNew_Link", "actionNew_Connection", "-",
                           "actionDelete_Components", "-", "actionEditUndo", "actionEditRedo", "-",
-                          "actionRunAgain", "actionPause", "actionStop"}));
+                          "actionRunAgain", "actionPause", "actionStep", "actionStop", "-", "actionRunSpeed"}));
     QCOMPARE(window.ui().toolBar->iconSize(), QSize(24, 24));
     QStringList titles;
     for (QAction *a : window.menuBar()->actions())
