@@ -27,6 +27,7 @@
 #include "settings/settingsstore.h"
 #include "settings/templatemenu.h"
 #include "settings/updatetemplatesevent.h"
+#include "simulation/outputtools.h"
 #include "simulation/runcontroller.h"
 #include "simulation/runspeedcontrol.h"
 #include "simulation/runwatch.h"
@@ -179,7 +180,8 @@ void Netsmith::connectNetworkTools()
     connect(runControl.get(), &RunController::cleared, tools.get(), &NetworkTools::clearMarks);
 }
 
-// Watching a run: its speed and Step in the tool bar, Step and the timeline in the menu.
+// Watching a run: its speed and Step in the tool bar, Step and the timeline in the menu; find,
+// filter and save over the output panel.
 void Netsmith::connectRunWatch()
 {
     watch = std::make_unique<RunWatch>(runControl.get(), &context, form.graphicsView, this);
@@ -188,6 +190,7 @@ void Netsmith::connectRunWatch()
     form.toolBar->insertAction(form.actionStop, watch->stepAction());
     form.toolBar->addSeparator();
     form.toolBar->addWidget(watch->speedControl())->setObjectName(QStringLiteral("actionRunSpeed"));
+    outputTools = new OutputTools(&runControl->outputPanel());
 }
 
 void Netsmith::checkNetwork()
@@ -525,6 +528,7 @@ void Netsmith::outputContextMenuRequested(const QPoint &pos)
     QMenu *menu = form.outputEdit->createStandardContextMenu();
     menu->addSeparator();
     menu->addAction(form.actionClearOutput);
+    menu->addAction(outputTools->saveAction());
     menu->exec(form.outputEdit->mapToGlobal(pos));
     delete menu;
 }

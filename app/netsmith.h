@@ -12,6 +12,7 @@
 
 class Command;
 class NetworkTools;
+class OutputTools;
 class QActionGroup;
 class QGraphicsScene;
 class RunController;
@@ -73,6 +74,7 @@ public:
     NetworkTools &networkTools() { return *tools; }
     SweepDialog &sweepDialog() { return *sweeps; }
     RunWatch &runWatch() { return *watch; }
+    OutputTools &outputPanelTools() { return *outputTools; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -167,4 +169,5 @@ private:
     std::unique_ptr<SweepDialog> sweeps;
     // Run speed, Step and the timeline; after the run, whose record the timeline shows.
     std::unique_ptr<RunWatch> watch;
+    OutputTools *outputTools = nullptr; // in the output dock, in place of the panel
 };

@@ -119,9 +119,9 @@ QColor LinkLoadDisplay::colourFor(double utilisation)
 
 QString LinkLoadDisplay::toolTipFor(const QString &link, const LinkLoad::Use &use, double bandwidth)
 {
-    return tr("%1: %2 % of its bandwidth in use\n%3 of %4 bytes/s, %n transfer(s)", nullptr,
-              use.transfers)
-        .arg(link, QString::number(use.utilisation * 100, 'f', 0), number(use.rate), number(bandwidth));
+    return tr("%1: %2 % of its bandwidth in use\n%3 of %4 bytes/s, transfers: %5")
+        .arg(link, QString::number(use.utilisation * 100, 'f', 0), number(use.rate), number(bandwidth))
+        .arg(use.transfers);
 }
 
 LinkLoadMark *LinkLoadDisplay::markOf(const Link *link)

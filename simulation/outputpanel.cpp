@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "graphs/exportfile.h"
 #include "model/windowtexts.h"
 
 OutputPanel::OutputPanel(QTextEdit *edit, int maxLines)
@@ -38,7 +39,7 @@ QString OutputPanel::shownText(const QString &line)
         + WindowTexts::tr("… (%1 more characters)").arg(line.size() - MaxLineLength);
 }
 
-void OutputPanel::append(const QString &line, bool bold)
+void OutputPanel::append(const QString &line, bool bold, int kind)
 {
     if (transcript.isOpen()) {
         transcript.write(line.toUtf8());
@@ -48,8 +49,35 @@ void OutputPanel::append(const QString &line, bool bold)
         return;
     log->setFontWeight(bold ? QFont::Bold : QFont::Normal);
     log->append(shownText(line));
+    log->document()->lastBlock().setUserState(kind ? kind : bold ? ErrorLine : RunLine);
     if (bold)
         log->setFontWeight(QFont::Normal);
+}
+
+int OutputPanel::kindOf(const QTextBlock &block)
+{
+    const int state = block.userState();
+    return state >= RunLine && state <= ErrorLine ? state : 0;
+}
+
+bool OutputPanel::saveOutput(const QString &path, QString *error)
+{
+    QByteArray data;
+    if (!transcript.fileName().isEmpty()) {
+        if (transcript.isOpen())
+            transcript.flush();
+        QFile whole(transcript.fileName());
+        if (!whole.open(QIODevice::ReadOnly)) {
+            *error = WindowTexts::tr("Cannot read the run's output from %1: %2").arg(whole.fileName(), whole.errorString());
+            return false;
+        }
+        data = whole.readAll();
+    } else if (log) {
+        data = log->toPlainText().toUtf8();
+        if (!data.isEmpty())
+            data += '\n';
+    }
+    return ExportFile::save(path, data, error);
 }
 
 void OutputPanel::trim()

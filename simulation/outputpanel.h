@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTextEdit>
 
+class QTextBlock;
+
 // The output panel of the runs. Whatever a run prints, the panel stays light enough to lay
 // out at once: a line longer than MaxLineLength is shown cut, with the number of characters
 // left out, and only the last maxLines lines are kept, after a line that says how many earlier
@@ -22,6 +24,14 @@ public:
     // for half a second each time.
     static constexpr int DefaultMaxLines = 20000;
 
+    // What a line is, kept as its block's user state so that the panel can be filtered by it.
+    enum LineKind {
+        RunLine = 1, // what Tarvello says of the run
+        TraceLine,   // a trace event of the run
+        ScriptLine,  // what the script printed
+        ErrorLine,   // errors and warnings, shown in bold
+    };
+
     explicit OutputPanel(QTextEdit *edit, int maxLines = DefaultMaxLines);
 
     QTextEdit *edit() const { return log; }
@@ -31,7 +41,15 @@ public:
     void endTranscript();
     QString transcriptPath() const { return transcript.fileName(); }
 
-    void append(const QString &line, bool bold = false);
+    // A bold line is an error line unless its kind is given.
+    void append(const QString &line, bool bold = false, int kind = 0);
+    // The kind of a shown line (a block of the edit's document); 0 for the notice of dropped
+    // lines and lines that others put in the edit.
+    static int kindOf(const QTextBlock &block);
+
+    // Writes the whole output of the last run as UTF-8 (every line, also those the panel no
+    // longer shows); without a run, what the panel shows. False with a message for the user.
+    bool saveOutput(const QString &path, QString *error);
     // Drops the oldest lines beyond the limit; cheap when there is nothing to drop. Lines are
     // dropped in batches, so appending stays linear.
     void trim();

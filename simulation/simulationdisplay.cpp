@@ -115,21 +115,23 @@ QString SimulationDisplay::progressText(int kind, const QString &argument, const
     return text;
 }
 
-void SimulationDisplay::appendLine(const QString &text, bool bold)
+void SimulationDisplay::appendLine(const QString &text, bool bold, int kind)
 {
-    output->append(text, bold);
+    output->append(text, bold, kind);
 }
 
 void SimulationDisplay::show(const SimulationEvent &event)
 {
     switch (event.kind()) {
     case SimulationEvent::OutputLine:
+        appendLine(event.text(), false, OutputPanel::ScriptLine);
+        break;
     case SimulationEvent::FunctionEntry:
     case SimulationEvent::FunctionExit:
-        appendLine(event.text());
+        appendLine(event.text(), false, OutputPanel::TraceLine);
         break;
     case SimulationEvent::ErrorLine:
-        appendLine(event.text(), true);
+        appendLine(event.text(), true, OutputPanel::ErrorLine);
         break;
     case SimulationEvent::ComponentMessage:
     case SimulationEvent::ComponentRedLevel:
@@ -182,5 +184,5 @@ void SimulationDisplay::showProgress(const SimulationEvent &event)
         }
     }
     if (runFlags.showSimulationProgressOutputWindow)
-        output->append(WindowTexts::tr("%1: %2").arg(event.name(), event.text()));
+        output->append(WindowTexts::tr("%1: %2").arg(event.name(), event.text()), false, OutputPanel::TraceLine);
 }

@@ -51,7 +51,7 @@ public:
                                 const QString &second = QString());
 
     void show(const SimulationEvent &event);
-    void appendLine(const QString &text, bool bold = false);
+    void appendLine(const QString &text, bool bold = false, int kind = 0);
 
 private:
     void showProgress(const SimulationEvent &event);

@@ -10,8 +10,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <climits>
 
 #include "editor/editingcontext.h"
 #include "graphs/exportfile.h"
@@ -79,7 +77,7 @@ void TimelineWindow::updateNote()
     if (analysis->hosts().isEmpty())
         text = tr("No run yet: the timeline shows the next run of a template.");
     else
-        text = tr("%n event(s) recorded", nullptr, int(std::min<qint64>(record.totalCount(), INT_MAX)));
+        text = tr("Events recorded: %1").arg(record.totalCount());
     text += tr(". Ctrl and the wheel zoom, a drag selects a stretch of time, a double click "
                "shows the whole run; a click on a bar selects its host on the drawing.");
     note->setText(text);
