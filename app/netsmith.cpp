@@ -8,9 +8,12 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include "app/helpcommands.h"
+#include "app/recentmenu.h"
 #include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
@@ -40,6 +43,7 @@ Netsmith::Netsmith(QWidget *parent)
     form.dockOutput->hide();
     connect(form.outputEdit, &QTextEdit::customContextMenuRequested, this,
             &Netsmith::outputContextMenuRequested);
+    form.dockOutput->toggleViewAction()->setObjectName(QStringLiteral("actionShow_Output"));
     form.menu_View->addAction(form.dockOutput->toggleViewAction());
 
     templateGroup = new QActionGroup(this);
@@ -78,6 +82,7 @@ Netsmith::Netsmith(QWidget *parent)
     context.scene()->installEventFilter(this);
 
     connectActions();
+    connectDesktopActions();
     connect(&context, &EditingContext::modifiedChanged, this, &Netsmith::dirty);
     connect(&context, &EditingContext::networkNameChanged, this, &Netsmith::updateTitle);
     connect(this, &Netsmith::dirty, this, &Netsmith::dirtyChanged);
@@ -106,6 +111,7 @@ Netsmith::Netsmith(QWidget *parent)
 
     updateTitle();
     form.actionFile_Save->setEnabled(false);
+    restoreWindowState();
 }
 
 Netsmith::~Netsmith()
@@ -148,6 +154,37 @@ void Netsmith::connectActions()
     connect(form.actionPause, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
     connect(form.action_New, &QAction::triggered, this, &Netsmith::fileNew);
     connect(form.actionDisplay_Graphics, &QAction::triggered, this, &Netsmith::displayGraphics);
+}
+
+// Help, recent documents, and what the recovery copy reports.
+void Netsmith::connectDesktopActions()
+{
+    help = new HelpCommands(this);
+    connect(form.actionUser_Guide, &QAction::triggered, help, &HelpCommands::userGuide);
+    connect(form.actionKeyboard_Shortcuts, &QAction::triggered, help, &HelpCommands::keyboardShortcuts);
+    connect(form.action_About, &QAction::triggered, help, &HelpCommands::about);
+    auto *recentMenu = new RecentMenu(form.menuOpen_Recent);
+    connect(recentMenu, &RecentMenu::documentChosen, this, [this](const QString &path) { documents.openRecent(path); });
+    connect(&documents.recovery(), &RecoveryCopy::failed, this,
+            [this](const QString &reason) { statusBar()->showMessage(reason, 10000); });
+}
+
+// The window comes back as the user left it: size, place, tool bar, splitter, output panel.
+void Netsmith::restoreWindowState()
+{
+    restoreGeometry(mainWindowGeometry());
+    restoreState(mainWindowState());
+    form.splitter->restoreState(mainSplitterState());
+    if (outputPanelShown())
+        form.dockOutput->show();
+}
+
+void Netsmith::saveWindowState()
+{
+    setMainWindowGeometry(saveGeometry());
+    setMainWindowState(saveState());
+    setMainSplitterState(form.splitter->saveState());
+    setOutputPanelShown(form.dockOutput->isVisible());
 }
 
 // What the run reports, shown in the window's own actions, status bar and output dock.
@@ -194,10 +231,12 @@ void Netsmith::updateTitle()
 
 void Netsmith::closeEvent(QCloseEvent *event)
 {
-    if (promptToSave())
+    if (promptToSave()) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    saveWindowState();
+    event->accept();
 }
 
 // ---- Document commands -------------------------------------------------------------------
@@ -210,6 +249,11 @@ bool Netsmith::promptToSave()
 bool Netsmith::writeDocument()
 {
     return documents.writeDocument();
+}
+
+bool Netsmith::openFile(const QString &path)
+{
+    return documents.openFile(path);
 }
 
 void Netsmith::fileNew()
@@ -316,7 +360,8 @@ void Netsmith::networkProperties()
 void Netsmith::preferences()
 {
     Preferences dialog(this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        documents.recovery().applySettings();
 }
 
 // ---- Templates ---------------------------------------------------------------------------
@@ -444,6 +489,11 @@ void Netsmith::displayGraphics()
     SimulationResults results(this);
     results.setGraphics(graphics());
     results.exec();
+}
+
+void Netsmith::offerRecovery()
+{
+    documents.offerRecovery();
 }
 
 void Netsmith::outputContextMenuRequested(const QPoint &pos)

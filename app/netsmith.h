@@ -12,6 +12,7 @@
 
 class Command;
 class QActionGroup;
+class HelpCommands;
 class QGraphicsScene;
 class RunController;
 class SceneEditor;
@@ -49,6 +50,10 @@ public:
 
     bool promptToSave();
     bool writeDocument();
+    // Opens a document named on the command line, reporting every failure.
+    bool openFile(const QString &path);
+    DocumentController &documentController() { return documents; }
+    HelpCommands &helpCommands() { return *help; }
 
     // Writes the network as a SimGrid platform description, or reuses a fresh one; returns
     // its absolute path, empty after a failure already reported to the user.
@@ -124,6 +129,9 @@ public Q_SLOTS:
     void displayGraphics();
     void outputContextMenuRequested(const QPoint &pos);
 
+    // Offers the unsaved changes that a crashed or killed Tarvello left behind.
+    void offerRecovery();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void customEvent(QEvent *event) override;
@@ -131,6 +139,9 @@ protected:
 
 private:
     void connectActions();
+    void connectDesktopActions();
+    void restoreWindowState();
+    void saveWindowState();
     void connectRun();
     void setRunActions(bool runGoingOn);
     void offerResults();
@@ -143,6 +154,8 @@ private:
     QActionGroup *modeGroup = nullptr;
     QActionGroup *templateGroup = nullptr;
     QAction *templateSeparator = nullptr;
+    // A child of the window.
+    HelpCommands *help = nullptr;
 
     // Network editing: pointer gestures and the editing modes.
     std::unique_ptr<SelectionDragger> dragger;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QGraphicsView>
 #include <QGridLayout>
 #include <QMainWindow>
@@ -85,6 +86,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     graphicsView->setFrameShadow(QFrame::Plain);
     graphicsView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    graphicsView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                 | QPainter::SmoothPixmapTransform);
     splitter->addWidget(graphicsView);
 
     dockOutput = new QDockWidget(splitter);
@@ -103,6 +106,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     // A log: nothing to undo, and an undo history would keep a copy of every line of every run.
     outputEdit->setUndoRedoEnabled(false);
     outputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Monospace, so that a traceback's caret stands under the character it points at.
+    outputEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     gridLayout1->addWidget(outputEdit, 0, 0);
     dockOutput->setWidget(dockWidgetContents);
     splitter->addWidget(dockOutput);
@@ -164,7 +169,7 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menuSimulation->addAction(actionDisplay_Graphics);
 
     menu_Tools->addAction(action_Preferences);
-    menu_Help->addAction(action_About);
+    setupDesktopActions(window);
 
     toolBar = new QToolBar(window);
     toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -207,7 +212,6 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     actionEdit_Component->setText(tr("Edit"));
     actionEditUndo->setText(tr("&Undo"));
     actionEditRedo->setText(tr("&Redo"));
-    action_About->setText(tr("&About"));
     actionFile_Open->setText(tr("&Open"));
     actionFile_Save->setText(tr("&Save"));
     actionPencil->setText(tr("Pencil"));
@@ -244,4 +248,30 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     menuSimulation->setTitle(tr("&Simulation"));
     menu_Tools->setTitle(tr("&Tools"));
     menu_Help->setTitle(tr("&Help"));
+    retranslateDesktopActions();
+}
+
+// Open Recent under Open in the File menu; the user guide (F1) and the shortcut list above
+// About in the Help menu.
+void NetsmithUi::setupDesktopActions(QMainWindow *window)
+{
+    menuOpen_Recent = new QMenu(menu_File);
+    menuOpen_Recent->setObjectName(QStringLiteral("menuOpen_Recent"));
+    menu_File->insertMenu(actionFile_Save, menuOpen_Recent);
+
+    actionUser_Guide = makeAction(window, "actionUser_Guide");
+    actionUser_Guide->setShortcut(QKeySequence::HelpContents);
+    actionKeyboard_Shortcuts = makeAction(window, "actionKeyboard_Shortcuts");
+    menu_Help->addAction(actionUser_Guide);
+    menu_Help->addAction(actionKeyboard_Shortcuts);
+    menu_Help->addSeparator();
+    menu_Help->addAction(action_About);
+}
+
+void NetsmithUi::retranslateDesktopActions()
+{
+    menuOpen_Recent->setTitle(tr("Open &Recent"));
+    actionUser_Guide->setText(tr("&User Guide"));
+    actionKeyboard_Shortcuts->setText(tr("&Keyboard Shortcuts"));
+    action_About->setText(tr("&About Tarvello"));
 }

@@ -60,6 +60,11 @@ public:
     QAction *action_New = nullptr;
     QAction *actionDisplay_Graphics = nullptr;
 
+    // Desktop integration: the recent documents and the help beyond About.
+    QMenu *menuOpen_Recent = nullptr;
+    QAction *actionUser_Guide = nullptr;
+    QAction *actionKeyboard_Shortcuts = nullptr;
+
     QWidget *centralwidget = nullptr;
     QGridLayout *gridLayout = nullptr;
     QSplitter *splitter = nullptr;
@@ -80,4 +85,8 @@ public:
     QMenu *menu_Help = nullptr;
     QToolBar *toolBar = nullptr;
     QStatusBar *statusbar = nullptr;
+
+private:
+    void setupDesktopActions(QMainWindow *window);
+    void retranslateDesktopActions();
 };

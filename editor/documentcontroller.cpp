@@ -6,13 +6,16 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "editor/editingcontext.h"
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/networkdocument.h"
 #include "model/windowtexts.h"
+#include "settings/recentdocuments.h"
 #include "settings/settingsstore.h"
+#include "settings/startfolder.h"
 
 namespace {
 
@@ -24,6 +27,14 @@ QString tarvelloTitle()
 QString networkFilter()
 {
     return WindowTexts::tr("Network Files (*.net)");
+}
+
+// A file the user opened or saved: the one reopened at the next start, first among the
+// recent documents.
+void rememberDocument(const QString &path)
+{
+    setLastOpenedDocument(path);
+    RecentDocuments::add(path);
 }
 
 } // namespace
@@ -65,16 +76,32 @@ void DocumentController::fileOpen(const QString &docName)
     QString path = docName;
     const bool interactive = docName.isEmpty();
     if (interactive) {
-        QString startDir = lastOpenedDocumentPath();
-        if (startDir.isEmpty())
-            startDir = QDir::currentPath();
-        path = QFileDialog::getOpenFileName(parent, WindowTexts::tr("Open Grid Network File"), startDir,
-                                            networkFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+        path = QFileDialog::getOpenFileName(parent, WindowTexts::tr("Open Grid Network File"),
+                                            StartFolder::forDocuments(context->filePath()), networkFilter(),
+                                            nullptr, QFileDialog::DontUseNativeDialog);
         if (path.isEmpty())
             return;
         setLastOpenedDocumentPath(QFileInfo(path).absolutePath());
     }
     readDocument(path, interactive);
+}
+
+bool DocumentController::openFile(const QString &path)
+{
+    return readDocument(path, true);
+}
+
+void DocumentController::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        RecentDocuments::remove(path);
+        QMessageBox::information(parent, tarvelloTitle(),
+                                 WindowTexts::tr("The document %1 no longer exists.\n"
+                                                 "It has been taken off the list of recent documents.")
+                                     .arg(path));
+        return;
+    }
+    readDocument(path, true);
 }
 
 bool DocumentController::openForReading(QFile *file, bool interactive)
@@ -85,6 +112,17 @@ bool DocumentController::openForReading(QFile *file, bool interactive)
         QMessageBox::warning(parent, tarvelloTitle(),
                              WindowTexts::tr("Cannot read file %1:\n%2.").arg(file->fileName(), file->errorString()));
     }
+    return false;
+}
+
+bool DocumentController::parse(QFile *file, QDomDocument *document)
+{
+    NetworkDocument::ParseError error;
+    if (NetworkDocument::parse(file, document, &error))
+        return true;
+    QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
+                             WindowTexts::tr("Parse error at line %1, column %2:\n%3")
+                                 .arg(QString::number(error.line), QString::number(error.column), error.message));
     return false;
 }
 
@@ -104,31 +142,28 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
     // The whole document is parsed before the current network is touched: a document that is
     // not well-formed leaves it as it is.
     QDomDocument document;
-    NetworkDocument::ParseError error;
-    if (!NetworkDocument::parse(&file, &document, &error)) {
-        QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
-                                 WindowTexts::tr("Parse error at line %1, column %2:\n%3")
-                                     .arg(QString::number(error.line), QString::number(error.column),
-                                          error.message));
+    if (!parse(&file, &document))
         return false;
-    }
-
     context->setFilePath(path);
-    context->clearNetwork();
-    const QDomElement root = document.documentElement();
-    if (!root.isNull()) {
-        // A network root without a name gives an empty name; any other root is read the same
-        // way but falls back to the name of a new network.
-        const QString fallback =
-            root.tagName() == QLatin1String("network") ? QString() : WindowTexts::tr("New Network");
-        context->setNetworkName(root.hasAttribute(QStringLiteral("name")) ? root.attribute(QStringLiteral("name"))
-                                                                          : fallback);
-        ItemSet items;
-        items.loadItems(context->scene(), [this] { return context->takeNextId(); }, root.firstChildElement());
-    }
-    setLastOpenedDocument(path);
+    loadNetwork(document);
+    rememberDocument(path);
     context->markSaved();
     return true;
+}
+
+void DocumentController::loadNetwork(const QDomDocument &document)
+{
+    context->clearNetwork();
+    const QDomElement root = document.documentElement();
+    if (root.isNull())
+        return;
+    // A network root without a name gives an empty name; any other root is read the same way
+    // but falls back to the name of a new network.
+    const QString fallback = root.tagName() == QLatin1String("network") ? QString() : WindowTexts::tr("New Network");
+    context->setNetworkName(root.hasAttribute(QStringLiteral("name")) ? root.attribute(QStringLiteral("name"))
+                                                                      : fallback);
+    ItemSet items;
+    items.loadItems(context->scene(), [this] { return context->takeNextId(); }, root.firstChildElement());
 }
 
 bool DocumentController::fileSave(bool force)
@@ -142,11 +177,19 @@ bool DocumentController::fileSave(bool force)
 
 bool DocumentController::fileSaveAs()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(parent, WindowTexts::tr("Save Grid Network File"), QDir::currentPath(),
-                                     networkFilter(), nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
+    QFileDialog dialog(parent, WindowTexts::tr("Save Grid Network File"),
+                       StartFolder::forDocuments(context->filePath()), networkFilter());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets ".net"; the dialog asks before replacing a file
+    // under the completed name.
+    dialog.setDefaultSuffix(QStringLiteral("net"));
+    if (!context->filePath().isEmpty())
+        dialog.selectFile(QFileInfo(context->filePath()).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    const QString path = dialog.selectedFiles().constFirst();
+    setLastOpenedDocumentPath(QFileInfo(path).absolutePath());
     // The document keeps its previous file until the new one has been written: a failed Save
     // As must not leave the next Save aimed at a file that cannot be written.
     return writeDocumentTo(path);
@@ -155,6 +198,12 @@ bool DocumentController::fileSaveAs()
 bool DocumentController::writeDocument()
 {
     return writeDocumentTo(context->filePath());
+}
+
+QByteArray DocumentController::networkXml(EditingContext *context, const QString &name)
+{
+    const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
+    return NetworkDocument::toXml(NetworkDocument::build(items, name));
 }
 
 bool DocumentController::writeDocumentTo(const QString &path)
@@ -168,10 +217,8 @@ bool DocumentController::writeDocumentTo(const QString &path)
     if (name.isEmpty())
         name = QFileInfo(path).baseName();
 
-    const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
-    const QByteArray content = NetworkDocument::toXml(NetworkDocument::build(items, name));
     QString errorText;
-    if (!NetworkDocument::writeFile(path, content, &errorText)) {
+    if (!NetworkDocument::writeFile(path, networkXml(context, name), &errorText)) {
         QMessageBox::critical(parent, tarvelloTitle(),
                               WindowTexts::tr("Cannot write file %1:\n%2.").arg(path, errorText));
         return false;
@@ -181,6 +228,58 @@ bool DocumentController::writeDocumentTo(const QString &path)
     if (context->networkName() != name)
         context->setNetworkName(name);
     context->markSaved();
-    setLastOpenedDocument(path);
+    rememberDocument(path);
+    return true;
+}
+
+// ---- Recovery of unsaved changes ----------------------------------------------------------
+
+void DocumentController::offerRecovery()
+{
+    const QList<RecoveryCopy::Orphan> found = RecoveryCopy::orphans();
+    for (const RecoveryCopy::Orphan &orphan : found) {
+        const QString document = orphan.documentFile.isEmpty()
+            ? WindowTexts::tr("never saved")
+            : QDir::toNativeSeparators(orphan.documentFile);
+        QMessageBox box(QMessageBox::Question, tarvelloTitle(),
+                        WindowTexts::tr("Tarvello was not closed normally. Unsaved changes to the network "
+                                        "\"%1\" (%2) were kept at %3.")
+                            .arg(orphan.networkName, document,
+                                 orphan.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                        QMessageBox::NoButton, parent);
+        box.setInformativeText(WindowTexts::tr("Recover opens them as the current network. "
+                                               "Later keeps them for the next start."));
+        QPushButton *recoverButton = box.addButton(WindowTexts::tr("&Recover"), QMessageBox::AcceptRole);
+        QPushButton *discardButton = box.addButton(WindowTexts::tr("&Discard"), QMessageBox::DestructiveRole);
+        QPushButton *laterButton = box.addButton(WindowTexts::tr("&Later"), QMessageBox::RejectRole);
+        box.setDefaultButton(recoverButton);
+        box.setEscapeButton(laterButton);
+        box.exec();
+        if (box.clickedButton() == discardButton) {
+            RecoveryCopy::discard(orphan);
+            continue;
+        }
+        if (box.clickedButton() == recoverButton && recover(orphan))
+            RecoveryCopy::discard(orphan);
+        return;
+    }
+}
+
+bool DocumentController::recover(const RecoveryCopy::Orphan &orphan)
+{
+    if (promptToSave())
+        return false;
+    QFile file(orphan.copyFile);
+    QDomDocument document;
+    if (!openForReading(&file, true) || !parse(&file, &document))
+        return false;
+    loadNetwork(document);
+    context->setFilePath(orphan.documentFile.isEmpty() ? QString() : orphan.documentFile);
+    context->setNetworkName(orphan.networkName);
+    context->markSaved();
+    context->markUnsaved();
+    // The changes are safe in this window's own copy before the old one goes.
+    if (saveRecoveryCopies())
+        recoveryCopy.writeNow();
     return true;
 }

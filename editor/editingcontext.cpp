@@ -87,6 +87,12 @@ void EditingContext::markSaved()
     updateModified();
 }
 
+void EditingContext::markUnsaved()
+{
+    undoHistory.forgetSavedState();
+    updateModified();
+}
+
 void EditingContext::clearNetwork()
 {
     interruptGestures();

@@ -55,6 +55,9 @@ public:
     void updateModified();
     // The newest applied command (or none) and the current name become the saved state.
     void markSaved();
+    // The network as it stands differs from its file (a recovered copy of unsaved changes):
+    // it counts as modified, whatever is undone, until the next markSaved.
+    void markUnsaved();
     // Every item, the selection and both histories go; the modified state is the caller's.
     void clearNetwork();
     // Asks whoever has a gesture in progress (a drag, a connection being drawn) to drop it,

@@ -33,6 +33,8 @@ public:
 
     // Remembers the newest applied command (or none) as the saved state.
     void markSaved();
+    // No state of the lists is the saved one any more, until the next markSaved.
+    void forgetSavedState() { savedSerial = Unreachable; }
     // Whether the network differs from the state last marked as saved.
     bool isModified() const;
     // Destroys both lists and forgets the saved state.
