@@ -16,9 +16,14 @@ InstallLayout InstallLayout::ofApplication()
 InstallLayout::InstallLayout(const QString &folder)
     : executableFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
 {
-    const QFileInfo here(executableFolder);
-    const QFileInfo build(QStringLiteral(TARVELLO_BINARY_DIR));
-    buildTree = here.exists() && build.exists() && here.canonicalFilePath() == build.canonicalFilePath();
+    // The program itself sits in the build folder, the test programs below it. An installed
+    // tree wins, even one installed into a folder of the build tree.
+    const bool installed = QFileInfo::exists(
+        executableFolder + QStringLiteral("/" TARVELLO_DATA_FROM_BIN "/python/sgui-tools.py"));
+    const QString here = QFileInfo(executableFolder).canonicalFilePath();
+    const QString build = QFileInfo(QStringLiteral(TARVELLO_BINARY_DIR)).canonicalFilePath();
+    buildTree = !installed && !here.isEmpty() && !build.isEmpty()
+        && (here == build || here.startsWith(build + QLatin1Char('/')));
 }
 
 QString InstallLayout::dataPath(const QString &installed, const QString &inSources) const
@@ -30,7 +35,7 @@ QString InstallLayout::dataPath(const QString &installed, const QString &inSourc
 
 QString InstallLayout::pythonFolder() const
 {
-    return buildTree ? executableFolder : dataPath(QStringLiteral("python"), QString());
+    return buildTree ? QStringLiteral(TARVELLO_BINARY_DIR) : dataPath(QStringLiteral("python"), QString());
 }
 
 QString InstallLayout::examplesFolder() const

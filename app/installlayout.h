@@ -3,9 +3,9 @@
 #include <QString>
 
 // Where the application's run-time files are, seen from the folder of its executable. In the
-// build tree the executable sits in the build folder beside the copy of the Python side and
-// reads the examples and the user guide from the source tree; once installed it sits in bin/
-// and finds everything under share/tarvello/.
+// build tree (the program in the build folder, test programs below it) the Python side is the
+// copy in the build folder and the examples and the user guide are read from the source tree;
+// once installed, the program sits in bin/ and finds everything under share/tarvello/.
 class InstallLayout
 {
 public:

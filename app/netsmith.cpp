@@ -174,9 +174,10 @@ void Netsmith::restoreWindowState()
 {
     restoreGeometry(mainWindowGeometry());
     restoreState(mainWindowState());
-    form.splitter->restoreState(mainSplitterState());
+    // The panel first: the splitter divides the room among the widgets shown.
     if (outputPanelShown())
         form.dockOutput->show();
+    form.splitter->restoreState(mainSplitterState());
 }
 
 void Netsmith::saveWindowState()

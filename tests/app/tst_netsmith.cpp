@@ -134,8 +134,8 @@ void TstNetsmith::menusInOrder_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("entries");
     QTest::addRow("file") << "menu_File"
-                          << QStringList{"action_New", "actionFile_Open", "actionFile_Save", "actionSave_As", "-",
-                                         "action_NetworkProperties", "-", "actionE_xit"};
+                          << QStringList{"action_New", "actionFile_Open", "menuOpen_Recent", "actionFile_Save",
+                                         "actionSave_As", "-", "action_NetworkProperties", "-", "actionE_xit"};
     QTest::addRow("edit") << "menuEdit"
                           << QStringList{"actionEditUndo", "actionEditRedo", "-", "actionCu_t", "actionCopy",
                                          "action_Paste", "actionDelete_Components", "-", "actionSelect_All", "-"};
@@ -145,13 +145,19 @@ void TstNetsmith::menusInOrder_data()
     QTest::addRow("simulation") << "menuSimulation"
                                 << QStringList{"actionRun", "actionRunAgain", "actionStop", "-", "actionClear", "-",
                                                "actionDisplay_Graphics"};
+    QTest::addRow("help") << "menu_Help"
+                          << QStringList{"actionUser_Guide", "actionKeyboard_Shortcuts", "-", "action_About"};
 }
 
 static QStringList entriesOf(const QList<QAction *> &actions)
 {
     QStringList names;
-    for (QAction *a : actions)
-        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            names << QStringLiteral("-");
+        else
+            names << (a->menu() ? a->menu()->objectName() : a->objectName());
+    }
     return names;
 }
 
