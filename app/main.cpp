@@ -6,7 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Netsmith window;
+    Netsmith window(nullptr, Netsmith::StartUp::ReopenWhenShown);
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     window.show();
     return app.exec();

@@ -4,13 +4,17 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include "editor/drawingtools.h"
 #include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
@@ -27,7 +31,7 @@
 #include "simulation/runcontroller.h"
 #include "simulation/simulationevent.h"
 
-Netsmith::Netsmith(QWidget *parent)
+Netsmith::Netsmith(QWidget *parent, StartUp startUp)
     : QMainWindow(parent)
 {
     form.setupUi(this);
@@ -49,10 +53,6 @@ Netsmith::Netsmith(QWidget *parent)
     modeGroup->addAction(form.actionNew_Link);
     modeGroup->addAction(form.actionNew_Connection);
     modeGroup->addAction(form.actionPencil);
-
-    form.actionCopy->setVisible(false);
-    form.action_Paste->setVisible(false);
-    form.actionCu_t->setVisible(false);
 
     templateSeparator = new QAction(this);
     templateSeparator->setSeparator(true);
@@ -89,7 +89,7 @@ Netsmith::Netsmith(QWidget *parent)
     form.actionFile_Open->setShortcut(QKeySequence::Open);
     form.actionFile_Save->setShortcut(QKeySequence::Save);
     form.actionEditUndo->setShortcut(QKeySequence::Undo);
-    form.actionEditRedo->setShortcut(QKeySequence::Redo);
+    form.actionEditRedo->setShortcuts(NetsmithUi::redoShortcuts());
     form.actionCopy->setShortcut(QKeySequence::Copy);
     form.action_Paste->setShortcut(QKeySequence::Paste);
     form.actionCu_t->setShortcut(QKeySequence::Cut);
@@ -97,12 +97,18 @@ Netsmith::Netsmith(QWidget *parent)
     form.actionDelete_Components->setShortcut(QKeySequence::Delete);
     form.action_New->setShortcut(QKeySequence::New);
 
+    setUpDrawingTools();
+
     form.actionPencil->trigger();
 
     fileNew();
-    const QString last = lastOpenedDocument();
-    if (!last.isEmpty())
-        fileOpen(last);
+    const QString last = openLastNetwork() ? lastOpenedDocument() : QString();
+    if (!last.isEmpty()) {
+        if (startUp == StartUp::ReopenAtOnce)
+            fileOpen(last);
+        else
+            reopenPending = QFileInfo(last).absoluteFilePath(); // before the current folder changes
+    }
 
     updateTitle();
     form.actionFile_Save->setEnabled(false);
@@ -164,6 +170,21 @@ void Netsmith::connectRun()
     connect(run, &RunController::graphicsReady, this, &Netsmith::offerResults);
 }
 
+// Zoom and pan, find, the clipboard, arrow keys and export: the tools of the drawing itself.
+void Netsmith::setUpDrawingTools()
+{
+    tools = new DrawingTools(&context, form.graphicsView, form.drawingLayout, form.drawingActions(), this);
+    connect(tools, &DrawingTools::zoomChanged, this, [this](double zoom) { form.showZoom(zoom); });
+    connect(tools, &DrawingTools::message, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    connect(&context, &EditingContext::historyChanged, this, &Netsmith::showUndoTips);
+    showUndoTips();
+}
+
+void Netsmith::showUndoTips()
+{
+    form.showUndoTips(context.history().undoText(), context.history().redoText());
+}
+
 void Netsmith::setRunActions(bool runGoingOn)
 {
     form.actionRun->setEnabled(!runGoingOn);
@@ -190,6 +211,16 @@ void Netsmith::updateTitle()
 {
     setWindowTitle(context.networkName() + (context.isModified() ? QStringLiteral(" * - ") : QStringLiteral(" - "))
                    + QStringLiteral("Tarvello"));
+}
+
+// The last network is reopened once the window has been painted: a long opening then shows
+// its progress over a window that is already there.
+void Netsmith::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (reopenPending.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, path = std::exchange(reopenPending, QString())] { fileOpen(path); });
 }
 
 void Netsmith::closeEvent(QCloseEvent *event)
@@ -294,10 +325,15 @@ void Netsmith::addConnectionPoint()
     editor->addConnectionPoint();
 }
 
-// Escape ends the gesture in progress; with none, it clears the simulation display.
+// Escape ends the gesture in progress; with none, it leaves a placing mode for the pointer, and
+// in pointer mode it clears the simulation display.
 void Netsmith::cancel()
 {
-    if (!editor->cancel())
+    if (editor->cancel())
+        return;
+    if (editor->editMode() != SceneEditor::PointerMode)
+        form.actionPencil->trigger();
+    else
         clearSimulation();
 }
 

@@ -11,6 +11,7 @@
 #include "editor/editingcontext.h"
 
 class Command;
+class DrawingTools;
 class QActionGroup;
 class QGraphicsScene;
 class RunController;
@@ -29,7 +30,11 @@ class Netsmith : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Netsmith(QWidget *parent = nullptr);
+    // When the last network is reopened: at once, before the constructor returns, or once the
+    // window has been shown and painted, so that it appears at once however long that takes.
+    enum class StartUp { ReopenAtOnce, ReopenWhenShown };
+
+    explicit Netsmith(QWidget *parent = nullptr, StartUp startUp = StartUp::ReopenAtOnce);
     ~Netsmith() override;
 
     EditingContext &document() { return context; }
@@ -67,6 +72,7 @@ public:
     UndoHistory &undoHistory() { return context.history(); }
     SceneEditor &sceneEditor() { return *editor; }
     SelectionDragger &selectionDragger() { return *dragger; }
+    DrawingTools &drawingTools() { return *tools; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -128,12 +134,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void connectActions();
     void connectRun();
     void setRunActions(bool runGoingOn);
     void offerResults();
+    void setUpDrawingTools();
+    void showUndoTips();
 
     NetsmithUi form;
     // Declared before everything that works on it, so that it is built first and goes last.
@@ -149,4 +158,9 @@ private:
     std::unique_ptr<SceneEditor> editor;
     // The simulation runs: the simulation object, the script host with its graphs, the display.
     std::unique_ptr<RunController> runControl;
+
+    // Zoom and pan, find, the clipboard, the arrow keys and export; a child of the window.
+    DrawingTools *tools = nullptr;
+    // The last network, to be reopened after the first paint; empty once it has been.
+    QString reopenPending;
 };

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QGraphicsView>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -80,12 +82,19 @@ void NetsmithUi::setupUi(QMainWindow *window)
     splitter = new QSplitter(Qt::Vertical, centralwidget);
     splitter->setObjectName(QStringLiteral("splitter"));
 
-    graphicsView = new QGraphicsView(splitter);
+    drawingArea = new QWidget(splitter);
+    drawingArea->setObjectName(QStringLiteral("drawingArea"));
+    drawingLayout = new QVBoxLayout(drawingArea);
+    drawingLayout->setObjectName(QStringLiteral("drawingLayout"));
+    drawingLayout->setSpacing(0);
+    drawingLayout->setContentsMargins(0, 0, 0, 0);
+    graphicsView = new QGraphicsView(drawingArea);
     graphicsView->setObjectName(QStringLiteral("graphicsView"));
     graphicsView->setFrameShadow(QFrame::Plain);
     graphicsView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    splitter->addWidget(graphicsView);
+    drawingLayout->addWidget(graphicsView);
+    splitter->addWidget(drawingArea);
 
     dockOutput = new QDockWidget(splitter);
     dockOutput->setObjectName(QStringLiteral("dockOutput"));
@@ -188,6 +197,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     statusbar->setObjectName(QStringLiteral("statusbar"));
     window->setStatusBar(statusbar);
 
+    setupDrawingActions(window);
+
     retranslateUi(window);
 
     window->resize(QSize(714, 652).expandedTo(window->minimumSizeHint()));
@@ -244,4 +255,92 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     menuSimulation->setTitle(tr("&Simulation"));
     menu_Tools->setTitle(tr("&Tools"));
     menu_Help->setTitle(tr("&Help"));
+
+    retranslateDrawingActions();
+}
+
+// The actions that look at and reuse the drawing, in the File, Edit and View menus, and the
+// zoom in the status bar. Cut, Copy and Paste are in the Edit menu already.
+void NetsmithUi::setupDrawingActions(QMainWindow *window)
+{
+    actionZoom_In = makeAction(window, "actionZoom_In");
+    actionZoom_In->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actionZoom_Out = makeAction(window, "actionZoom_Out");
+    actionZoom_Out->setShortcuts(QKeySequence::ZoomOut);
+    actionActual_Size = makeAction(window, "actionActual_Size");
+    actionActual_Size->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    actionFit_Network = makeAction(window, "actionFit_Network");
+    actionFit_Network->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    actionFind = makeAction(window, "actionFind");
+    actionFind->setShortcut(QKeySequence::Find);
+    actionDuplicate = makeAction(window, "actionDuplicate");
+    actionDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actionExport_Drawing = makeAction(window, "actionExport_Drawing");
+
+    menu_View->addAction(actionZoom_In);
+    menu_View->addAction(actionZoom_Out);
+    menu_View->addAction(actionActual_Size);
+    menu_View->addAction(actionFit_Network);
+    menu_View->addSeparator();
+    menuEdit->insertAction(actionDelete_Components, actionDuplicate);
+    menuEdit->addAction(actionFind);
+    menu_File->insertAction(action_NetworkProperties, actionExport_Drawing);
+    menu_File->insertSeparator(action_NetworkProperties);
+
+    zoomLabel = new QLabel(statusbar);
+    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    statusbar->addPermanentWidget(zoomLabel);
+}
+
+void NetsmithUi::retranslateDrawingActions()
+{
+    actionZoom_In->setText(tr("Zoom &In"));
+    actionZoom_Out->setText(tr("Zoom &Out"));
+    actionActual_Size->setText(tr("&Actual Size"));
+    actionFit_Network->setText(tr("&Fit Network"));
+    actionFind->setText(tr("&Find..."));
+    actionDuplicate->setText(tr("D&uplicate"));
+    actionExport_Drawing->setText(tr("&Export Drawing..."));
+    zoomLabel->setToolTip(tr("Zoom of the drawing"));
+    showZoom(1);
+}
+
+DrawingTools::Actions NetsmithUi::drawingActions() const
+{
+    DrawingTools::Actions actions;
+    actions.zoomIn = actionZoom_In;
+    actions.zoomOut = actionZoom_Out;
+    actions.actualSize = actionActual_Size;
+    actions.fitNetwork = actionFit_Network;
+    actions.find = actionFind;
+    actions.copy = actionCopy;
+    actions.cut = actionCu_t;
+    actions.paste = action_Paste;
+    actions.duplicate = actionDuplicate;
+    actions.exportDrawing = actionExport_Drawing;
+    return actions;
+}
+
+QList<QKeySequence> NetsmithUi::redoShortcuts()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!keys.contains(ctrlY))
+        keys << ctrlY;
+    return keys;
+}
+
+void NetsmithUi::showZoom(double zoom)
+{
+    zoomLabel->setText(tr("%1%").arg(qRound(zoom * 100)));
+}
+
+void NetsmithUi::showUndoTips(const QString &undoCommand, const QString &redoCommand)
+{
+    const QString undoTip = undoCommand.isEmpty() ? tr("Undo") : tr("Undo %1").arg(undoCommand);
+    const QString redoTip = redoCommand.isEmpty() ? tr("Redo") : tr("Redo %1").arg(redoCommand);
+    actionEditUndo->setToolTip(undoTip);
+    actionEditUndo->setStatusTip(undoTip);
+    actionEditRedo->setToolTip(redoTip);
+    actionEditRedo->setStatusTip(redoTip);
 }

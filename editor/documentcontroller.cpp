@@ -8,6 +8,8 @@
 #include <QMessageBox>
 
 #include "editor/editingcontext.h"
+#include "editor/openingprogress.h"
+#include "editor/progressdevice.h"
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/networkdocument.h"
@@ -53,6 +55,11 @@ void DocumentController::fileNew()
 {
     if (promptToSave())
         return;
+    startNewNetwork();
+}
+
+void DocumentController::startNewNetwork()
+{
     context->clearNetwork();
     context->setFilePath(QString());
     context->setNetworkName(WindowTexts::tr("New Network"));
@@ -102,10 +109,19 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
         return false;
 
     // The whole document is parsed before the current network is touched: a document that is
-    // not well-formed leaves it as it is.
+    // not well-formed, or whose reading is cancelled, leaves it as it is.
+    OpeningProgress progress(parent);
+    const QString fileName = QFileInfo(path).fileName();
     QDomDocument document;
     NetworkDocument::ParseError error;
-    if (!NetworkDocument::parse(&file, &document, &error)) {
+    bool parsed = false;
+    {
+        ProgressDevice reading(&file, progress.stage(WindowTexts::tr("Reading %1...").arg(fileName), 0, 40));
+        parsed = NetworkDocument::parse(&reading, &document, &error);
+    }
+    if (progress.wasCancelled())
+        return false;
+    if (!parsed) {
         QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
                                  WindowTexts::tr("Parse error at line %1, column %2:\n%3")
                                      .arg(QString::number(error.line), QString::number(error.column),
@@ -123,9 +139,27 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
             root.tagName() == QLatin1String("network") ? QString() : WindowTexts::tr("New Network");
         context->setNetworkName(root.hasAttribute(QStringLiteral("name")) ? root.attribute(QStringLiteral("name"))
                                                                           : fallback);
+        // Each component and connection takes one id as it is made: the ids taken against the
+        // elements of the document tell how far the drawing has come.
+        qint64 elements = 0;
+        for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement())
+            ++elements;
+        const LoadProgress drawing = progress.stage(WindowTexts::tr("Drawing %1...").arg(fileName), 40, 100);
+        qint64 made = 0;
         ItemSet items;
-        items.loadItems(context->scene(), [this] { return context->takeNextId(); }, root.firstChildElement());
+        items.loadItems(context->scene(),
+                        [&] {
+                            drawing(made++, elements);
+                            return context->takeNextId();
+                        },
+                        root.firstChildElement());
     }
+    // A cancel while the items were made leaves an empty network rather than a part of one.
+    if (progress.wasCancelled()) {
+        startNewNetwork();
+        return false;
+    }
+    context->extendSceneRect();
     setLastOpenedDocument(path);
     context->markSaved();
     return true;

@@ -17,7 +17,9 @@ public:
 
     void fileNew();
     // With an empty name, asks for a file and reports every failure; with a name, opens that
-    // file and reports nothing when it cannot be read.
+    // file and reports nothing when it cannot be read. A long opening shows its progress and
+    // can be cancelled: while the file is read, the current network stays; later, an empty
+    // network takes its place.
     void fileOpen(const QString &docName);
     bool fileSave(bool force);
     bool fileSaveAs();
@@ -27,6 +29,8 @@ public:
     bool promptToSave();
 
 private:
+    // An empty network named New Network, never saved, with nothing to undo.
+    void startNewNetwork();
     bool writeDocumentTo(const QString &path);
     bool openForReading(QFile *file, bool interactive);
     bool readDocument(const QString &path, bool interactive);

@@ -21,7 +21,8 @@ public:
     explicit EditingContext(QObject *parent = nullptr);
     ~EditingContext() override;
 
-    // The scene with every item of the network; owned. It starts as 1000 x 1000.
+    // The scene with every item of the network; owned. It starts as 1000 x 1000 and grows
+    // with the network (extendSceneRect).
     QGraphicsScene *scene() const { return networkScene; }
     Selection &selection() { return editSelection; }
     const Selection &selection() const { return editSelection; }
@@ -55,8 +56,13 @@ public:
     void updateModified();
     // The newest applied command (or none) and the current name become the saved state.
     void markSaved();
-    // Every item, the selection and both histories go; the modified state is the caller's.
+    // Every item, the selection and both histories go, and the scene is 1000 x 1000 again; the
+    // modified state is the caller's.
     void clearNetwork();
+    // Lets the scene rectangle grow until it holds every network item, with a margin to the
+    // right and below, so that nothing is ever clipped and the scroll bars reach everything. It
+    // never shrinks: a drag clamps the pointer to it. Called after every change of the network.
+    void extendSceneRect();
     // Asks whoever has a gesture in progress (a drag, a connection being drawn) to drop it,
     // so that no copy or half-drawn connection is taken for a network item.
     void interruptGestures() { Q_EMIT gesturesInterrupted(); }
@@ -68,8 +74,13 @@ Q_SIGNALS:
     void gesturesInterrupted();
     // Emitted before every item of the network goes.
     void aboutToClear();
+    // Emitted after a command was executed, undone or redone, and after the history was
+    // cleared.
+    void historyChanged();
 
 private:
+    void afterHistoryStep();
+
     QGraphicsScene *networkScene;
     Selection editSelection;
     UndoHistory undoHistory;

@@ -20,6 +20,11 @@ QPointF nearestOnLine(const QLineF &line, const QPointF &pos)
     return line.p1() + t * d;
 }
 
+QRectF drawnBounds(const QGraphicsItem *item)
+{
+    return item->sceneBoundingRect().united(item->mapRectToScene(item->childrenBoundingRect()));
+}
+
 } // namespace
 
 namespace SceneGeometry {
@@ -69,6 +74,26 @@ QPointF pointOnConnection(const Connection *connection, const QPointF &pos)
         }
     }
     return best;
+}
+
+QRectF boundsOf(const ItemSet &items)
+{
+    QRectF bounds;
+    for (const DesignerItem *item : items)
+        bounds |= drawnBounds(item);
+    return bounds;
+}
+
+QRectF networkBounds(QGraphicsScene *scene)
+{
+    // Unsorted: sorting by stacking order would cost more than the rest on a large scene.
+    const QList<QGraphicsItem *> all = scene->items(Qt::SortOrder(-1));
+    QRectF bounds;
+    for (const QGraphicsItem *item : all) {
+        if (!item->parentItem() && DesignerItem::isNetworkItem(item))
+            bounds |= drawnBounds(item);
+    }
+    return bounds;
 }
 
 } // namespace SceneGeometry
