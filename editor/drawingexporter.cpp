@@ -9,7 +9,6 @@
 
 #include "editor/editingcontext.h"
 #include "editor/scenegeometry.h"
-#include "editor/selection.h"
 #include "graphs/exportfile.h"
 #include "model/designeritem.h"
 #include "model/windowtexts.h"
@@ -20,20 +19,20 @@ namespace {
 const qreal margin = 10;
 
 // Hides what a picture of the drawing leaves out while it lives: selection markers always,
-// and every network item outside the selection when only the selection is drawn.
+// and every network item outside the selected part when only that part is drawn.
 class PictureScope
 {
 public:
     PictureScope(EditingContext *context, bool selectionOnly)
     {
         const QList<QGraphicsItem *> all = context->scene()->items(Qt::SortOrder(-1));
-        const Selection &selection = context->selection();
+        const ItemSet part = selectionOnly ? context->selectedPart() : ItemSet();
         for (QGraphicsItem *item : all) {
             if (!item->isVisible())
                 continue;
             const bool marker = item->data(DesignerItem::MarkerDataKey).toBool();
             const bool unselected = selectionOnly && !item->parentItem() && DesignerItem::isNetworkItem(item)
-                && !selection.contains(static_cast<DesignerItem *>(item));
+                && part.value(static_cast<DesignerItem *>(item)->id()) != item;
             if (marker || unselected) {
                 item->setVisible(false);
                 hidden.push_back(item);
@@ -60,7 +59,7 @@ DrawingExporter::DrawingExporter(EditingContext *context, bool selectionOnly)
     : context(context)
     , selectionOnly(selectionOnly)
 {
-    const QRectF bounds = selectionOnly ? SceneGeometry::boundsOf(context->selection().items())
+    const QRectF bounds = selectionOnly ? SceneGeometry::boundsOf(context->selectedPart())
                                         : SceneGeometry::networkBounds(context->scene());
     if (!bounds.isEmpty())
         source = bounds.adjusted(-margin, -margin, margin, margin);

@@ -6,8 +6,9 @@
 
 class EditingContext;
 
-// Pictures of the drawing for other programs: the whole network or the selected items, on a
-// white background and without selection markers, with a small margin around them. A PNG is
+// Pictures of the drawing for other programs: the whole network or the selected part (the
+// selected components and the connections between them), on a white background and without
+// selection markers, with a small margin around them. A PNG is
 // drawn at a scale (1 is one pixel per scene unit); an SVG is drawn at the actual size and
 // keeps names as text.
 class DrawingExporter

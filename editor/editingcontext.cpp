@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "editor/scenegeometry.h"
+#include "model/connection.h"
+#include "model/designercomponent.h"
+#include "model/itemqueries.h"
 #include "model/windowtexts.h"
 
 namespace {
@@ -39,6 +42,24 @@ EditingContext::EditingContext(QObject *parent)
 EditingContext::~EditingContext()
 {
     undoHistory.clear();
+}
+
+ItemSet EditingContext::selectedPart() const
+{
+    ItemSet part;
+    for (DesignerItem *item : editSelection.items()) {
+        if (item->isComponent())
+            part.insert(item->id(), item);
+    }
+    ItemSet attached = part;
+    ItemQueries::attachedConnections(networkScene, attached);
+    for (DesignerItem *item : std::as_const(attached)) {
+        const auto *connection = qgraphicsitem_cast<Connection *>(item);
+        if (connection && connection->source() && connection->destination()
+            && part.contains(connection->source()->id()) && part.contains(connection->destination()->id()))
+            part.insert(connection->id(), item);
+    }
+    return part;
 }
 
 QString EditingContext::newGridNodeName()

@@ -26,6 +26,10 @@ public:
     QGraphicsScene *scene() const { return networkScene; }
     Selection &selection() { return editSelection; }
     const Selection &selection() const { return editSelection; }
+    // The selected grid nodes and links with every connection between two of them, selected
+    // or not: the part of the network that copy and export take. A connection to a component
+    // outside it stays out.
+    ItemSet selectedPart() const;
     UndoHistory &history() { return undoHistory; }
     const UndoHistory &history() const { return undoHistory; }
 

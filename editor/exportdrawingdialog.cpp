@@ -97,7 +97,7 @@ void ExportDrawingDialog::buildForm()
     doubleSizeRadio = named<QRadioButton>(this, "doubleSizeRadio");
     doubleSizeRadio->setText(WindowTexts::tr("&Double size (2x)"));
     widthRadio = named<QRadioButton>(this, "widthRadio");
-    widthRadio->setText(WindowTexts::tr("W&idth:"));
+    widthRadio->setText(WindowTexts::tr("Wid&th:"));
     widthSpin = named<QSpinBox>(this, "widthSpin");
     widthSpin->setRange(1, DrawingExporter::MaxPngSide);
     widthSpin->setSuffix(WindowTexts::tr(" pixels"));
@@ -109,7 +109,7 @@ void ExportDrawingDialog::buildForm()
     layout->addWidget(widthSpin, 5, 2);
     layout->addWidget(sizeLabel, 6, 1, 1, 2);
 
-    auto *fileLabel = new QLabel(WindowTexts::tr("F&ile:"), this);
+    auto *fileLabel = new QLabel(WindowTexts::tr("Fi&le:"), this);
     pathEdit = named<QLineEdit>(this, "pathEdit");
     pathEdit->setMinimumWidth(320);
     fileLabel->setBuddy(pathEdit);

@@ -15,7 +15,6 @@
 #include "editor/pasteitems.h"
 #include "editor/scenegeometry.h"
 #include "editor/selection.h"
-#include "model/connection.h"
 #include "model/designercomponent.h"
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
@@ -64,24 +63,11 @@ bool NetworkClipboard::canPaste() const
     return !partOnClipboard().isEmpty();
 }
 
-QByteArray NetworkClipboard::selectedPart() const
+QByteArray NetworkClipboard::selectedDocument() const
 {
-    ItemSet part;
-    for (DesignerItem *item : context->selection().items()) {
-        if (item->isComponent())
-            part.insert(item->id(), item);
-    }
+    const ItemSet part = context->selectedPart();
     if (part.isEmpty())
         return QByteArray();
-    // The connections between two of the components, whether selected or not.
-    ItemSet attached = part;
-    ItemQueries::attachedConnections(context->scene(), attached);
-    for (DesignerItem *item : std::as_const(attached)) {
-        const auto *connection = qgraphicsitem_cast<Connection *>(item);
-        if (connection && connection->source() && connection->destination()
-            && part.contains(connection->source()->id()) && part.contains(connection->destination()->id()))
-            part.insert(connection->id(), item);
-    }
     return NetworkDocument::toXml(NetworkDocument::build(part, context->networkName()));
 }
 
@@ -105,7 +91,7 @@ void NetworkClipboard::cut()
 bool NetworkClipboard::copySelection()
 {
     context->interruptGestures();
-    const QByteArray part = selectedPart();
+    const QByteArray part = selectedDocument();
     if (part.isEmpty())
         return false;
     auto *data = new QMimeData;
@@ -129,7 +115,7 @@ void NetworkClipboard::paste()
 void NetworkClipboard::duplicate()
 {
     context->interruptGestures();
-    const QByteArray part = selectedPart();
+    const QByteArray part = selectedDocument();
     if (part.isEmpty()) {
         Q_EMIT message(WindowTexts::tr("Nothing to duplicate: select grid nodes or links first."));
         return;

@@ -51,7 +51,7 @@ private:
     // Puts the selected part on the clipboard; false when no component is selected.
     bool copySelection();
     // The document of the selected part; empty when no component is selected.
-    QByteArray selectedPart() const;
+    QByteArray selectedDocument() const;
     // Makes the items of a part outside the scene; false after telling the user why not.
     bool readPart(const QByteArray &part, ItemSet *items);
     void makeNamesUnique(const ItemSet &items);

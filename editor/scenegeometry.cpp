@@ -31,7 +31,11 @@ namespace SceneGeometry {
 
 DesignerItem *itemAt(QGraphicsScene *scene, const QPointF &pos, bool componentsOnly, QGraphicsItem **hit)
 {
-    const QRectF square(pos.x() > 2 ? pos.x() - 2 : 0, pos.y() > 2 ? pos.y() - 2 : 0, 4, 4);
+    // Near the scene's corner the square starts at 0 rather than reach over it. A position
+    // left of or above 0, which the view shows once it scrolls beyond that corner, keeps a
+    // square of its own: clamped, it would find the items at the corner from anywhere there.
+    const auto corner = [](qreal v) { return v >= 0 && v <= 2 ? 0 : v - 2; };
+    const QRectF square(corner(pos.x()), corner(pos.y()), 4, 4);
     QGraphicsItem *first = nullptr;
     const QList<QGraphicsItem *> found = scene->items(square, Qt::IntersectsItemShape, Qt::DescendingOrder);
     for (QGraphicsItem *item : found) {

@@ -1,6 +1,7 @@
 #include "editor/viewnavigator.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,8 +29,32 @@ ViewNavigator::ViewNavigator(QGraphicsView *view, QObject *parent)
 {
     // The zoom keeps whatever point it is told to keep; Qt's own anchor would move it again.
     view->setTransformationAnchor(QGraphicsView::NoAnchor);
+    // Pictures drawn at another size than their own stay smooth.
+    view->setRenderHint(QPainter::SmoothPixmapTransform);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    lastSceneRect = view->scene() ? view->scene()->sceneRect() : QRectF();
+    if (view->scene())
+        connect(view->scene(), &QGraphicsScene::sceneRectChanged, this, &ViewNavigator::followSceneRect);
+}
+
+void ViewNavigator::makeRoomToCentre(const QPointF &centre)
+{
+    const QSizeF half = QSizeF(view->viewport()->size()) / zoom() / 2;
+    const QRectF needed(centre - QPointF(half.width(), half.height()), 2 * half);
+    if (!view->sceneRect().contains(needed))
+        view->setSceneRect(view->sceneRect().united(needed));
+}
+
+// The view's area grows with the scene; when the scene starts afresh (a new or opened
+// network), so does the area, which then follows the scene again.
+void ViewNavigator::followSceneRect(const QRectF &rect)
+{
+    if (rect.contains(lastSceneRect))
+        view->setSceneRect(view->sceneRect().united(rect));
+    else
+        view->setSceneRect(QRectF());
+    lastSceneRect = rect;
 }
 
 double ViewNavigator::zoom() const
@@ -97,6 +122,7 @@ void ViewNavigator::fitNetwork()
     const double before = zoom();
     const double newZoom = qBound(MinZoom, fit, MaxZoom);
     view->setTransform(QTransform::fromScale(newZoom, newZoom));
+    makeRoomToCentre(bounds.center());
     view->centerOn(bounds.center());
     if (!qFuzzyCompare(before, newZoom))
         Q_EMIT zoomChanged(newZoom);
@@ -104,7 +130,9 @@ void ViewNavigator::fitNetwork()
 
 void ViewNavigator::centreOn(const QGraphicsItem *item)
 {
-    view->centerOn(item);
+    const QPointF centre = item->sceneBoundingRect().center();
+    makeRoomToCentre(centre);
+    view->centerOn(centre);
 }
 
 void ViewNavigator::panBy(const QPoint &delta)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRectF>
 
 class QGraphicsItem;
 class QGraphicsView;
@@ -36,6 +37,7 @@ public Q_SLOTS:
     void fitNetwork();
     // Sets the zoom (bounded) so that the scene point under viewportPos stays where it is.
     void zoomAround(double zoom, const QPoint &viewportPos);
+    // Scrolls the item to the middle of the view, even when it lies at an edge of the scene.
     void centreOn(const QGraphicsItem *item);
 
 Q_SIGNALS:
@@ -45,6 +47,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Lets the view scroll far enough to show centre in its middle at the current zoom: the
+    // area the scroll bars reach grows beyond the scene where needed, until the scene is reset.
+    void makeRoomToCentre(const QPointF &centre);
+    void followSceneRect(const QRectF &rect);
     bool viewportEvent(QEvent *event);
     bool viewEvent(QEvent *event);
     void panBy(const QPoint &delta);
@@ -57,4 +63,5 @@ private:
     Qt::MouseButton panButton = Qt::NoButton;
     QPoint panLast;
     bool spaceHeld = false;
+    QRectF lastSceneRect;
 };
