@@ -20,9 +20,16 @@ QPointF nearestOnLine(const QLineF &line, const QPointF &pos)
     return line.p1() + t * d;
 }
 
+// The item with the children that show it (picture, label, message, segments); selection
+// markers are left out, so that what is selected never changes the extent of the drawing.
 QRectF drawnBounds(const QGraphicsItem *item)
 {
-    return item->sceneBoundingRect().united(item->mapRectToScene(item->childrenBoundingRect()));
+    QRectF bounds = item->sceneBoundingRect();
+    for (const QGraphicsItem *child : item->childItems()) {
+        if (child->isVisible() && !child->data(DesignerItem::MarkerDataKey).toBool())
+            bounds |= child->sceneBoundingRect();
+    }
+    return bounds;
 }
 
 } // namespace

@@ -25,7 +25,8 @@ QPointF clampToScene(QGraphicsScene *scene, const QPointF &pos);
 QPointF pointOnConnection(const Connection *connection, const QPointF &pos);
 
 // Where items are drawn, in scene coordinates, with everything they show (labels, messages
-// above components, the pen of connections); null when there is nothing.
+// above components, the pen of connections) but their selection markers; null when there is
+// nothing.
 QRectF boundsOf(const ItemSet &items);
 // The same for every network item of the scene; the drag copies, the rubber band and other
 // helpers of a gesture do not count.
