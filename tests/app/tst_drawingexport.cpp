@@ -76,8 +76,9 @@ QString exportDrawing(Netsmith &window, const Choice &choice, ModalScript &scrip
     return sizeText;
 }
 
-// The text of every <text> element, or a message when the file is not well-formed XML.
-QStringList svgTexts(const QString &path)
+// The text of every <text> element, or a message when the file is not well-formed XML; the
+// height of the drawing from the view box.
+QStringList svgTexts(const QString &path, double *height)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -85,7 +86,11 @@ QStringList svgTexts(const QString &path)
     QXmlStreamReader reader(&file);
     QStringList texts;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("text"))
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("svg"))
+            *height = reader.attributes().value(QLatin1String("viewBox")).split(u' ').value(3).toDouble();
+        else if (reader.name() == QLatin1String("text"))
             texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
     }
     if (reader.hasError())
@@ -186,14 +191,18 @@ void TstDrawingExport::svgParsesAndKeepsNamesAsText_data()
 {
     QTest::addColumn<bool>("selection");
     QTest::addColumn<QStringList>("names");
-    QTest::addRow("whole network") << false << QStringList{"A", "B", "L"};
-    QTest::addRow("the selection") << true << QStringList{"A", "L"};
+    QTest::addColumn<double>("height");
+    // From the top of A and L down to B's name, or to the names of A and L only: the line from
+    // L down to B is not part of the selected part.
+    QTest::addRow("whole network") << false << QStringList{"A", "B", "L"} << 290.0;
+    QTest::addRow("the selection") << true << QStringList{"A", "L"} << 90.0;
 }
 
 void TstDrawingExport::svgParsesAndKeepsNamesAsText()
 {
     QFETCH(bool, selection);
     QFETCH(QStringList, names);
+    QFETCH(double, height);
     EditorFixture f;
     QTemporaryDir folder;
     QVERIFY(f.isReady() && openNetwork(f.window, folder, network()));
@@ -204,9 +213,11 @@ void TstDrawingExport::svgParsesAndKeepsNamesAsText()
     const QString path = folder.filePath(QStringLiteral("drawing.svg"));
     exportDrawing(f.window, {selection, true, 1, 0, path}, script);
 
-    QStringList texts = svgTexts(path);
+    double drawnHeight = 0;
+    QStringList texts = svgTexts(path, &drawnHeight);
     texts.sort();
     QCOMPARE(texts, names);
+    QVERIFY2(std::abs(drawnHeight - height) <= 25, qPrintable(QString::number(drawnHeight)));
     // The selection stays as it was.
     QCOMPARE(f.window.selection().size(), 2);
 }

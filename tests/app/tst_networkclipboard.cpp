@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCursor>
+#include <QDomDocument>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -166,6 +167,14 @@ void TstNetworkClipboard::pasteIntoAnotherWindow()
     QVERIFY(source.isReady() && openNetwork(source.window, folder, sourceNetwork()));
     selectAandL(source);
     press(source, Qt::Key_C);
+    // On the clipboard: A, L and the connection between them, as a document and as text.
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QDomDocument part;
+    QVERIFY(part.setContent(data->data(QLatin1String(NetworkClipboard::MimeType))));
+    QCOMPARE(part.documentElement().elementsByTagName(QStringLiteral("GridNode")).size(), 1);
+    QCOMPARE(part.documentElement().elementsByTagName(QStringLiteral("Link")).size(), 1);
+    QCOMPARE(part.documentElement().elementsByTagName(QStringLiteral("Connection")).size(), 1);
+    QCOMPARE(data->text().toUtf8(), data->data(QLatin1String(NetworkClipboard::MimeType)));
 
     setOpenLastNetwork(false); // the other window starts empty
     EditorFixture target;
