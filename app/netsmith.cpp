@@ -14,13 +14,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "batch/networktools.h"
+#include "batch/sweepdialog.h"
 #include "editor/drawingtools.h"
 #include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
 #include "graphs/simulationresults.h"
 #include "model/windowtexts.h"
-#include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
 #include "settings/rundlg.h"
@@ -45,6 +46,11 @@ Netsmith::Netsmith(QWidget *parent, StartUp startUp)
     connect(form.outputEdit, &QTextEdit::customContextMenuRequested, this,
             &Netsmith::outputContextMenuRequested);
     form.menu_View->addAction(form.dockOutput->toggleViewAction());
+    // Shown again, the panel shows the newest lines, never an earlier run's middle.
+    connect(form.dockOutput, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            form.outputEdit->moveCursor(QTextCursor::End);
+    });
 
     templateGroup = new QActionGroup(this);
     modeGroup = new QActionGroup(this);
@@ -59,8 +65,9 @@ Netsmith::Netsmith(QWidget *parent, StartUp startUp)
 
     // The run owns the simulation object and the script host that scripts act on.
     runControl = std::make_unique<RunController>(
-        &context, &documents, [this] { return createPlatformFile(); }, form.outputEdit, form.graphicsView, this);
+        &context, &documents, form.outputEdit, form.graphicsView, this);
     connectRun();
+    connectNetworkTools();
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
@@ -75,6 +82,8 @@ Netsmith::Netsmith(QWidget *parent, StartUp startUp)
 
     form.graphicsView->setScene(context.scene());
     form.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The drawing starts at its top-left corner, where new networks are drawn.
+    form.graphicsView->centerOn(0, 0);
     context.scene()->installEventFilter(this);
 
     connectActions();
@@ -152,8 +161,38 @@ void Netsmith::connectActions()
     connect(form.actionClear, &QAction::triggered, this, &Netsmith::clearSimulation);
     connect(form.actionClearOutput, &QAction::triggered, form.outputEdit, &QTextEdit::clear);
     connect(form.actionPause, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
+    connect(form.actionResume, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
     connect(form.action_New, &QAction::triggered, this, &Netsmith::fileNew);
     connect(form.actionDisplay_Graphics, &QAction::triggered, this, &Netsmith::displayGraphics);
+    connect(form.actionCheck_Network, &QAction::triggered, this, &Netsmith::checkNetwork);
+    connect(form.actionExport_SimGrid_Platform, &QAction::triggered, this, &Netsmith::exportSimgridPlatform);
+    connect(form.actionRun_Sweep, &QAction::triggered, this, &Netsmith::runSweep);
+}
+
+// The network check runs from its menu entry and before every run; its marks go with Clear.
+void Netsmith::connectNetworkTools()
+{
+    networkChecks = std::make_unique<NetworkTools>(&context, form.outputEdit, form.graphicsView, this);
+    sweeps = std::make_unique<SweepDialog>(this);
+    runControl->setPlatformCheck([this](const QString &deployFile) { return networkChecks->checkBeforeRun(deployFile); });
+    connect(networkChecks.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
+    connect(networkChecks.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
+    connect(runControl.get(), &RunController::cleared, networkChecks.get(), &NetworkTools::clearMarks);
+}
+
+void Netsmith::checkNetwork()
+{
+    networkChecks->checkNetwork();
+}
+
+void Netsmith::exportSimgridPlatform()
+{
+    networkChecks->exportSimgridPlatform();
+}
+
+void Netsmith::runSweep()
+{
+    sweeps->chooseAndRun();
 }
 
 // What the run reports, shown in the window's own actions, status bar and output dock.
@@ -161,6 +200,7 @@ void Netsmith::connectRun()
 {
     RunController *run = runControl.get();
     connect(run, &RunController::runningChanged, this, &Netsmith::setRunActions);
+    connect(run, &RunController::pausedChanged, this, &Netsmith::showPauseState);
     connect(run, &RunController::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(run, &RunController::outputWanted, form.dockOutput, &QWidget::show);
     connect(run, &RunController::cleared, this, [this] {
@@ -192,6 +232,20 @@ void Netsmith::setRunActions(bool runGoingOn)
     form.actionPause->setEnabled(runGoingOn);
     form.actionStop->setEnabled(runGoingOn);
     form.actionClear->setEnabled(!runGoingOn);
+    showPauseState();
+}
+
+// Pause is checked while the run is held or about to be held; Resume (and Run Again, which
+// resumes a held run) is offered only while it is held.
+void Netsmith::showPauseState()
+{
+    const bool held = runControl->isPaused();
+    form.actionPause->setChecked(held || runControl->isPauseRequested());
+    form.actionResume->setEnabled(held);
+    if (held)
+        form.actionRunAgain->setEnabled(true);
+    else if (runControl->isRunning())
+        form.actionRunAgain->setEnabled(false);
 }
 
 // ---- Title and modified state ------------------------------------------------------------
@@ -415,7 +469,7 @@ void Netsmith::customEvent(QEvent *event)
 
 QString Netsmith::createPlatformFile()
 {
-    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+    return runControl->createPlatformFile();
 }
 
 void Netsmith::run()
@@ -448,6 +502,7 @@ void Netsmith::stopSimulation()
 void Netsmith::changePauseSimulationState()
 {
     runControl->changePauseState();
+    showPauseState();
 }
 
 void Netsmith::simulationFinished(bool stopped, bool error, int)

@@ -12,6 +12,7 @@
 
 class Command;
 class DrawingTools;
+class NetworkTools;
 class QActionGroup;
 class QGraphicsScene;
 class RunController;
@@ -20,6 +21,7 @@ class Selection;
 class SelectionDragger;
 class SimgridSimulation;
 class SimulationGraphic;
+class SweepDialog;
 class UndoHistory;
 
 // The main window: owns the network document being edited, the actions and the run, and
@@ -73,6 +75,8 @@ public:
     SceneEditor &sceneEditor() { return *editor; }
     SelectionDragger &selectionDragger() { return *dragger; }
     DrawingTools &drawingTools() { return *tools; }
+    NetworkTools &networkTools() { return *networkChecks; }
+    SweepDialog &sweepDialog() { return *sweeps; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -129,6 +133,9 @@ public Q_SLOTS:
     void cancel();
     void displayGraphics();
     void outputContextMenuRequested(const QPoint &pos);
+    void checkNetwork();
+    void exportSimgridPlatform();
+    void runSweep();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -139,7 +146,9 @@ protected:
 private:
     void connectActions();
     void connectRun();
+    void connectNetworkTools();
     void setRunActions(bool runGoingOn);
+    void showPauseState();
     void offerResults();
     void setUpDrawingTools();
     void showUndoTips();
@@ -163,4 +172,8 @@ private:
     DrawingTools *tools = nullptr;
     // The last network, to be reopened after the first paint; empty once it has been.
     QString reopenPending;
+    // The network check with its marks, the SimGrid export and the sweeps; it goes before
+    // the document, whose scene holds the marks.
+    std::unique_ptr<NetworkTools> networkChecks;
+    std::unique_ptr<SweepDialog> sweeps;
 };

@@ -68,9 +68,16 @@ void NetsmithUi::setupUi(QMainWindow *window)
     actionClearOutput = makeAction(window, "actionClearOutput");
     actionPause = makeAction(window, "actionPause", "pause.png");
     actionPause->setEnabled(false);
+    // Checked while the run is held, or about to be held at its next event.
+    actionPause->setCheckable(true);
+    actionResume = makeAction(window, "actionResume", "run-icon.png");
+    actionResume->setEnabled(false);
     action_New = makeAction(window, "action_New", "new_net.png");
     actionDisplay_Graphics = makeAction(window, "actionDisplay_Graphics");
     actionDisplay_Graphics->setEnabled(false);
+    actionCheck_Network = makeAction(window, "actionCheck_Network");
+    actionExport_SimGrid_Platform = makeAction(window, "actionExport_SimGrid_Platform");
+    actionRun_Sweep = makeAction(window, "actionRun_Sweep");
 
     centralwidget = new QWidget(window);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
@@ -142,6 +149,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menu_File->addAction(actionFile_Save);
     menu_File->addAction(actionSave_As);
     menu_File->addSeparator();
+    menu_File->addAction(actionExport_SimGrid_Platform);
+    menu_File->addSeparator();
     menu_File->addAction(action_NetworkProperties);
     menu_File->addSeparator();
     menu_File->addAction(actionE_xit);
@@ -160,13 +169,19 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menuNetwork->addAction(actionNew_Node);
     menuNetwork->addAction(actionNew_Link);
     menuNetwork->addAction(actionNew_Connection);
+    menuNetwork->addSeparator();
+    menuNetwork->addAction(actionCheck_Network);
 
     menuTemplates->addAction(actionAddTemplate);
     menuTemplates->addAction(actionRemoveTemplate);
 
     menuSimulation->addAction(actionRun);
     menuSimulation->addAction(actionRunAgain);
+    menuSimulation->addAction(actionPause);
+    menuSimulation->addAction(actionResume);
     menuSimulation->addAction(actionStop);
+    menuSimulation->addSeparator();
+    menuSimulation->addAction(actionRun_Sweep);
     menuSimulation->addSeparator();
     menuSimulation->addAction(actionClear);
     menuSimulation->addSeparator();
@@ -241,8 +256,13 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     actionClear->setText(tr("Clear"));
     actionClearOutput->setText(tr("Clear"));
     actionPause->setText(tr("Pause"));
+    actionResume->setText(tr("Resume"));
     action_New->setText(tr("&New"));
     actionDisplay_Graphics->setText(tr("Display &Graphics"));
+    actionCheck_Network->setText(tr("&Check Network"));
+    actionCheck_Network->setToolTip(tr("Find what would keep the network from running"));
+    actionExport_SimGrid_Platform->setText(tr("&Export SimGrid Platform..."));
+    actionRun_Sweep->setText(tr("Run S&weep..."));
 
     dockOutput->setWindowTitle(tr("Output"));
     outputEdit->document()->setMetaInformation(QTextDocument::DocumentTitle, tr("Output"));
@@ -284,8 +304,7 @@ void NetsmithUi::setupDrawingActions(QMainWindow *window)
     menu_View->addSeparator();
     menuEdit->insertAction(actionDelete_Components, actionDuplicate);
     menuEdit->addAction(actionFind);
-    menu_File->insertAction(action_NetworkProperties, actionExport_Drawing);
-    menu_File->insertSeparator(action_NetworkProperties);
+    menu_File->insertAction(actionExport_SimGrid_Platform, actionExport_Drawing);
 
     zoomLabel = new QLabel(statusbar);
     zoomLabel->setObjectName(QStringLiteral("zoomLabel"));

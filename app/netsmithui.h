@@ -77,8 +77,13 @@ public:
     QAction *actionClear = nullptr;
     QAction *actionClearOutput = nullptr;
     QAction *actionPause = nullptr;
+    QAction *actionResume = nullptr;
     QAction *action_New = nullptr;
     QAction *actionDisplay_Graphics = nullptr;
+    // Checking, exporting and sweeping networks.
+    QAction *actionCheck_Network = nullptr;
+    QAction *actionExport_SimGrid_Platform = nullptr;
+    QAction *actionRun_Sweep = nullptr;
 
     // Zoom, find, duplicate and export of the drawing.
     QAction *actionZoom_In = nullptr;

@@ -9,7 +9,6 @@
 
 #include "editor/editingcontext.h"
 #include "editor/openingprogress.h"
-#include "editor/progressdevice.h"
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/networkdocument.h"
@@ -112,13 +111,10 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
     // not well-formed, or whose reading is cancelled, leaves it as it is.
     OpeningProgress progress(parent);
     const QString fileName = QFileInfo(path).fileName();
-    QDomDocument document;
+    NetworkContent content;
     NetworkDocument::ParseError error;
-    bool parsed = false;
-    {
-        ProgressDevice reading(&file, progress.stage(WindowTexts::tr("Reading %1...").arg(fileName), 0, 40));
-        parsed = NetworkDocument::parse(&reading, &document, &error);
-    }
+    const bool parsed = NetworkDocument::parse(&file, &content, &error,
+                                               progress.stage(WindowTexts::tr("Reading %1...").arg(fileName), 0, 40));
     if (progress.wasCancelled())
         return false;
     if (!parsed) {
@@ -131,31 +127,12 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
 
     context->setFilePath(path);
     context->clearNetwork();
-    const QDomElement root = document.documentElement();
-    if (!root.isNull()) {
-        // A network root without a name gives an empty name; any other root is read the same
-        // way but falls back to the name of a new network.
-        const QString fallback =
-            root.tagName() == QLatin1String("network") ? QString() : WindowTexts::tr("New Network");
-        context->setNetworkName(root.hasAttribute(QStringLiteral("name")) ? root.attribute(QStringLiteral("name"))
-                                                                          : fallback);
-        // Each component and connection takes one id as it is made: the ids taken against the
-        // elements of the document tell how far the drawing has come.
-        qint64 elements = 0;
-        for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement())
-            ++elements;
-        const LoadProgress drawing = progress.stage(WindowTexts::tr("Drawing %1...").arg(fileName), 40, 100);
-        qint64 made = 0;
-        ItemSet items;
-        items.loadItems(context->scene(),
-                        [&] {
-                            drawing(made++, elements);
-                            return context->takeNextId();
-                        },
-                        root.firstChildElement());
-    }
+    context->setNetworkName(content.networkName(WindowTexts::tr("New Network")));
+    ItemSet items;
+    const bool drawn = items.loadItems(context->scene(), [this] { return context->takeNextId(); }, content,
+                                       progress.stage(WindowTexts::tr("Drawing %1...").arg(fileName), 40, 100));
     // A cancel while the items were made leaves an empty network rather than a part of one.
-    if (progress.wasCancelled()) {
+    if (!drawn || progress.wasCancelled()) {
         startNewNetwork();
         return false;
     }

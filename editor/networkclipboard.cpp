@@ -147,12 +147,11 @@ bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items)
     QByteArray bytes = part;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QDomDocument document;
+    NetworkContent content;
     NetworkDocument::ParseError error;
-    const bool parsed = NetworkDocument::parse(&buffer, &document, &error);
-    const QDomElement root = document.documentElement();
-    if (parsed && root.tagName() == QLatin1String("network"))
-        items->loadItems(nullptr, [this] { return context->takeNextId(); }, root.firstChildElement());
+    const bool parsed = NetworkDocument::parse(&buffer, &content, &error);
+    if (parsed && content.rootTag == QLatin1String("network"))
+        items->loadItems(nullptr, [this] { return context->takeNextId(); }, content);
     bool hasComponent = false;
     for (DesignerItem *item : std::as_const(*items))
         hasComponent = hasComponent || item->isComponent();

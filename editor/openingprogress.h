@@ -6,12 +6,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "model/networkcontent.h"
+
 class QProgressDialog;
 class QWidget;
-
-// How far a long operation has come (done out of total, in units of its own); returning false
-// cancels the operation. The document reader takes reports of this kind.
-using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Shows how far the opening of a document has come, in a dialog that appears only once the
 // opening has taken longer than a moment, and lets the user cancel it. The opening goes in

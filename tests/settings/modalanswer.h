@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "support/filechoice.h"
 #include "support/strayboxguard.h"
 
 // Helpers for the settings tests: acting on modal dialogs from a timer while the code under
@@ -89,8 +90,7 @@ inline void chooseInFileDialog(const QString &path, FileDialogSeen *seen)
     whenModal<QFileDialog>([path, seen](QFileDialog *files) {
         seen->caption = files->windowTitle();
         seen->folder = files->directory().canonicalPath();
-        files->selectFile(path);
-        static_cast<QDialog *>(files)->accept();
+        chooseFileInDialog(files, path);
     });
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+// Chooses a file in an open file dialog and accepts it. The dialog lists folders in a thread
+// of its own; while that thread is busy (a loaded machine, a test suite running in parallel)
+// accept() can find a folder still selected, enter it and stay open. The choice is then made
+// again shortly after, until the dialog has closed or gone.
+inline void chooseFileInDialog(QPointer<QFileDialog> dialog, const QString &path, int triesLeft = 200)
+{
+    if (!dialog || !dialog->isVisible())
+        return;
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    dialog->selectFile(file.fileName());
+    static_cast<QDialog *>(dialog.data())->accept();
+    if (dialog && dialog->isVisible() && triesLeft > 0) {
+        QTimer::singleShot(50, qApp, [dialog, path, triesLeft] { chooseFileInDialog(dialog, path, triesLeft - 1); });
+    }
+}
