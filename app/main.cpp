@@ -9,6 +9,7 @@
 #include "app/messageboxwidth.h"
 #include "app/netsmith.h"
 #include "editor/newgridnode.h"
+#include "editor/recoverycopy.h"
 #include "model/windowtexts.h"
 
 namespace {
@@ -96,7 +97,10 @@ int main(int argc, char *argv[])
     app.installEventFilter(new MessageBoxWidth(&app));
     InstallLayout::ofApplication().addPythonSideToSearchPath();
 
-    Netsmith window;
+    // A document named on the command line, or unsaved changes to recover, take the place of
+    // the last network, which otherwise is reopened once the window is painted.
+    const bool replacesLast = !options.document.isEmpty() || !RecoveryCopy::orphans().isEmpty();
+    Netsmith window(nullptr, replacesLast ? Netsmith::StartUp::NoReopen : Netsmith::StartUp::ReopenWhenShown);
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     window.show();
     // Once the window is up: the document asked for, then the changes a crash left behind.

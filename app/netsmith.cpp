@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMenu>
@@ -11,15 +12,19 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "app/helpcommands.h"
 #include "app/recentmenu.h"
+#include "batch/networktools.h"
+#include "batch/sweepdialog.h"
+#include "editor/drawingtools.h"
 #include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
 #include "graphs/simulationresults.h"
 #include "model/windowtexts.h"
-#include "platform/platformgenerator.h"
 #include "settings/preferences.h"
 #include "settings/removetemplate.h"
 #include "settings/rundlg.h"
@@ -30,7 +35,7 @@
 #include "simulation/runcontroller.h"
 #include "simulation/simulationevent.h"
 
-Netsmith::Netsmith(QWidget *parent)
+Netsmith::Netsmith(QWidget *parent, StartUp startUp)
     : QMainWindow(parent)
 {
     form.setupUi(this);
@@ -45,6 +50,11 @@ Netsmith::Netsmith(QWidget *parent)
             &Netsmith::outputContextMenuRequested);
     form.dockOutput->toggleViewAction()->setObjectName(QStringLiteral("actionShow_Output"));
     form.menu_View->addAction(form.dockOutput->toggleViewAction());
+    // Shown again, the panel shows the newest lines, never an earlier run's middle.
+    connect(form.dockOutput, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            form.outputEdit->moveCursor(QTextCursor::End);
+    });
 
     templateGroup = new QActionGroup(this);
     modeGroup = new QActionGroup(this);
@@ -54,17 +64,14 @@ Netsmith::Netsmith(QWidget *parent)
     modeGroup->addAction(form.actionNew_Connection);
     modeGroup->addAction(form.actionPencil);
 
-    form.actionCopy->setVisible(false);
-    form.action_Paste->setVisible(false);
-    form.actionCu_t->setVisible(false);
-
     templateSeparator = new QAction(this);
     templateSeparator->setSeparator(true);
 
     // The run owns the simulation object and the script host that scripts act on.
     runControl = std::make_unique<RunController>(
-        &context, &documents, [this] { return createPlatformFile(); }, form.outputEdit, form.graphicsView, this);
+        &context, &documents, form.outputEdit, form.graphicsView, this);
     connectRun();
+    connectNetworkTools();
 
     form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
     updateTemplates();
@@ -79,6 +86,8 @@ Netsmith::Netsmith(QWidget *parent)
 
     form.graphicsView->setScene(context.scene());
     form.graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The drawing starts at its top-left corner, where new networks are drawn.
+    form.graphicsView->centerOn(0, 0);
     context.scene()->installEventFilter(this);
 
     connectActions();
@@ -94,7 +103,7 @@ Netsmith::Netsmith(QWidget *parent)
     form.actionFile_Open->setShortcut(QKeySequence::Open);
     form.actionFile_Save->setShortcut(QKeySequence::Save);
     form.actionEditUndo->setShortcut(QKeySequence::Undo);
-    form.actionEditRedo->setShortcut(QKeySequence::Redo);
+    form.actionEditRedo->setShortcuts(NetsmithUi::redoShortcuts());
     form.actionCopy->setShortcut(QKeySequence::Copy);
     form.action_Paste->setShortcut(QKeySequence::Paste);
     form.actionCu_t->setShortcut(QKeySequence::Cut);
@@ -102,12 +111,18 @@ Netsmith::Netsmith(QWidget *parent)
     form.actionDelete_Components->setShortcut(QKeySequence::Delete);
     form.action_New->setShortcut(QKeySequence::New);
 
+    setUpDrawingTools();
+
     form.actionPencil->trigger();
 
     fileNew();
-    const QString last = lastOpenedDocument();
-    if (!last.isEmpty())
-        fileOpen(last);
+    const QString last = startUp != StartUp::NoReopen && openLastNetwork() ? lastOpenedDocument() : QString();
+    if (!last.isEmpty()) {
+        if (startUp == StartUp::ReopenAtOnce)
+            fileOpen(last);
+        else
+            reopenPending = QFileInfo(last).absoluteFilePath(); // before the current folder changes
+    }
 
     updateTitle();
     form.actionFile_Save->setEnabled(false);
@@ -152,8 +167,38 @@ void Netsmith::connectActions()
     connect(form.actionClear, &QAction::triggered, this, &Netsmith::clearSimulation);
     connect(form.actionClearOutput, &QAction::triggered, form.outputEdit, &QTextEdit::clear);
     connect(form.actionPause, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
+    connect(form.actionResume, &QAction::triggered, this, &Netsmith::changePauseSimulationState);
     connect(form.action_New, &QAction::triggered, this, &Netsmith::fileNew);
     connect(form.actionDisplay_Graphics, &QAction::triggered, this, &Netsmith::displayGraphics);
+    connect(form.actionCheck_Network, &QAction::triggered, this, &Netsmith::checkNetwork);
+    connect(form.actionExport_SimGrid_Platform, &QAction::triggered, this, &Netsmith::exportSimgridPlatform);
+    connect(form.actionRun_Sweep, &QAction::triggered, this, &Netsmith::runSweep);
+}
+
+// The network check runs from its menu entry and before every run; its marks go with Clear.
+void Netsmith::connectNetworkTools()
+{
+    networkChecks = std::make_unique<NetworkTools>(&context, form.outputEdit, form.graphicsView, this);
+    sweeps = std::make_unique<SweepDialog>(this);
+    runControl->setPlatformCheck([this](const QString &deployFile) { return networkChecks->checkBeforeRun(deployFile); });
+    connect(networkChecks.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
+    connect(networkChecks.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
+    connect(runControl.get(), &RunController::cleared, networkChecks.get(), &NetworkTools::clearMarks);
+}
+
+void Netsmith::checkNetwork()
+{
+    networkChecks->checkNetwork();
+}
+
+void Netsmith::exportSimgridPlatform()
+{
+    networkChecks->exportSimgridPlatform();
+}
+
+void Netsmith::runSweep()
+{
+    sweeps->chooseAndRun();
 }
 
 // Help, recent documents, and what the recovery copy reports.
@@ -193,6 +238,7 @@ void Netsmith::connectRun()
 {
     RunController *run = runControl.get();
     connect(run, &RunController::runningChanged, this, &Netsmith::setRunActions);
+    connect(run, &RunController::pausedChanged, this, &Netsmith::showPauseState);
     connect(run, &RunController::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(run, &RunController::outputWanted, form.dockOutput, &QWidget::show);
     connect(run, &RunController::cleared, this, [this] {
@@ -202,6 +248,21 @@ void Netsmith::connectRun()
     connect(run, &RunController::graphicsReady, this, &Netsmith::offerResults);
 }
 
+// Zoom and pan, find, the clipboard, arrow keys and export: the tools of the drawing itself.
+void Netsmith::setUpDrawingTools()
+{
+    tools = new DrawingTools(&context, form.graphicsView, form.drawingLayout, form.drawingActions(), this);
+    connect(tools, &DrawingTools::zoomChanged, this, [this](double zoom) { form.showZoom(zoom); });
+    connect(tools, &DrawingTools::message, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    connect(&context, &EditingContext::historyChanged, this, &Netsmith::showUndoTips);
+    showUndoTips();
+}
+
+void Netsmith::showUndoTips()
+{
+    form.showUndoTips(context.history().undoText(), context.history().redoText());
+}
+
 void Netsmith::setRunActions(bool runGoingOn)
 {
     form.actionRun->setEnabled(!runGoingOn);
@@ -209,6 +270,20 @@ void Netsmith::setRunActions(bool runGoingOn)
     form.actionPause->setEnabled(runGoingOn);
     form.actionStop->setEnabled(runGoingOn);
     form.actionClear->setEnabled(!runGoingOn);
+    showPauseState();
+}
+
+// Pause is checked while the run is held or about to be held; Resume (and Run Again, which
+// resumes a held run) is offered only while it is held.
+void Netsmith::showPauseState()
+{
+    const bool held = runControl->isPaused();
+    form.actionPause->setChecked(held || runControl->isPauseRequested());
+    form.actionResume->setEnabled(held);
+    if (held)
+        form.actionRunAgain->setEnabled(true);
+    else if (runControl->isRunning())
+        form.actionRunAgain->setEnabled(false);
 }
 
 // ---- Title and modified state ------------------------------------------------------------
@@ -228,6 +303,16 @@ void Netsmith::updateTitle()
 {
     setWindowTitle(context.networkName() + (context.isModified() ? QStringLiteral(" * - ") : QStringLiteral(" - "))
                    + QStringLiteral("Tarvello"));
+}
+
+// The last network is reopened once the window has been painted: a long opening then shows
+// its progress over a window that is already there.
+void Netsmith::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (reopenPending.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, path = std::exchange(reopenPending, QString())] { fileOpen(path); });
 }
 
 void Netsmith::closeEvent(QCloseEvent *event)
@@ -339,10 +424,15 @@ void Netsmith::addConnectionPoint()
     editor->addConnectionPoint();
 }
 
-// Escape ends the gesture in progress; with none, it clears the simulation display.
+// Escape ends the gesture in progress; with none, it leaves a placing mode for the pointer, and
+// in pointer mode it clears the simulation display.
 void Netsmith::cancel()
 {
-    if (!editor->cancel())
+    if (editor->cancel())
+        return;
+    if (editor->editMode() != SceneEditor::PointerMode)
+        form.actionPencil->trigger();
+    else
         clearSimulation();
 }
 
@@ -425,7 +515,7 @@ void Netsmith::customEvent(QEvent *event)
 
 QString Netsmith::createPlatformFile()
 {
-    return PlatformGenerator(scene(), filePath(), this, statusBar()).createPlatformFile();
+    return runControl->createPlatformFile();
 }
 
 void Netsmith::run()
@@ -458,6 +548,7 @@ void Netsmith::stopSimulation()
 void Netsmith::changePauseSimulationState()
 {
     runControl->changePauseState();
+    showPauseState();
 }
 
 void Netsmith::simulationFinished(bool stopped, bool error, int)

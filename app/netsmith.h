@@ -11,6 +11,8 @@
 #include "editor/editingcontext.h"
 
 class Command;
+class DrawingTools;
+class NetworkTools;
 class QActionGroup;
 class HelpCommands;
 class QGraphicsScene;
@@ -20,6 +22,7 @@ class Selection;
 class SelectionDragger;
 class SimgridSimulation;
 class SimulationGraphic;
+class SweepDialog;
 class UndoHistory;
 
 // The main window: owns the network document being edited, the actions and the run, and
@@ -30,7 +33,12 @@ class Netsmith : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Netsmith(QWidget *parent = nullptr);
+    // When the last network is reopened: at once, before the constructor returns, or once the
+    // window has been shown and painted, so that it appears at once however long that takes;
+    // or not at all, when the caller opens another.
+    enum class StartUp { ReopenAtOnce, ReopenWhenShown, NoReopen };
+
+    explicit Netsmith(QWidget *parent = nullptr, StartUp startUp = StartUp::ReopenAtOnce);
     ~Netsmith() override;
 
     EditingContext &document() { return context; }
@@ -72,6 +80,9 @@ public:
     UndoHistory &undoHistory() { return context.history(); }
     SceneEditor &sceneEditor() { return *editor; }
     SelectionDragger &selectionDragger() { return *dragger; }
+    DrawingTools &drawingTools() { return *tools; }
+    NetworkTools &networkTools() { return *networkChecks; }
+    SweepDialog &sweepDialog() { return *sweeps; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -128,6 +139,9 @@ public Q_SLOTS:
     void cancel();
     void displayGraphics();
     void outputContextMenuRequested(const QPoint &pos);
+    void checkNetwork();
+    void exportSimgridPlatform();
+    void runSweep();
 
     // Offers the unsaved changes that a crashed or killed Tarvello left behind.
     void offerRecovery();
@@ -136,6 +150,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void connectActions();
@@ -143,8 +158,12 @@ private:
     void restoreWindowState();
     void saveWindowState();
     void connectRun();
+    void connectNetworkTools();
     void setRunActions(bool runGoingOn);
+    void showPauseState();
     void offerResults();
+    void setUpDrawingTools();
+    void showUndoTips();
 
     NetsmithUi form;
     // Declared before everything that works on it, so that it is built first and goes last.
@@ -162,4 +181,13 @@ private:
     std::unique_ptr<SceneEditor> editor;
     // The simulation runs: the simulation object, the script host with its graphs, the display.
     std::unique_ptr<RunController> runControl;
+
+    // Zoom and pan, find, the clipboard, the arrow keys and export; a child of the window.
+    DrawingTools *tools = nullptr;
+    // The last network, to be reopened after the first paint; empty once it has been.
+    QString reopenPending;
+    // The network check with its marks, the SimGrid export and the sweeps; it goes before
+    // the document, whose scene holds the marks.
+    std::unique_ptr<NetworkTools> networkChecks;
+    std::unique_ptr<SweepDialog> sweeps;
 };

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGraphicsView>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -67,9 +69,16 @@ void NetsmithUi::setupUi(QMainWindow *window)
     actionClearOutput = makeAction(window, "actionClearOutput");
     actionPause = makeAction(window, "actionPause", "pause.png");
     actionPause->setEnabled(false);
+    // Checked while the run is held, or about to be held at its next event.
+    actionPause->setCheckable(true);
+    actionResume = makeAction(window, "actionResume", "run-icon.png");
+    actionResume->setEnabled(false);
     action_New = makeAction(window, "action_New", "new_net.png");
     actionDisplay_Graphics = makeAction(window, "actionDisplay_Graphics");
     actionDisplay_Graphics->setEnabled(false);
+    actionCheck_Network = makeAction(window, "actionCheck_Network");
+    actionExport_SimGrid_Platform = makeAction(window, "actionExport_SimGrid_Platform");
+    actionRun_Sweep = makeAction(window, "actionRun_Sweep");
 
     centralwidget = new QWidget(window);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
@@ -81,14 +90,21 @@ void NetsmithUi::setupUi(QMainWindow *window)
     splitter = new QSplitter(Qt::Vertical, centralwidget);
     splitter->setObjectName(QStringLiteral("splitter"));
 
-    graphicsView = new QGraphicsView(splitter);
+    drawingArea = new QWidget(splitter);
+    drawingArea->setObjectName(QStringLiteral("drawingArea"));
+    drawingLayout = new QVBoxLayout(drawingArea);
+    drawingLayout->setObjectName(QStringLiteral("drawingLayout"));
+    drawingLayout->setSpacing(0);
+    drawingLayout->setContentsMargins(0, 0, 0, 0);
+    graphicsView = new QGraphicsView(drawingArea);
     graphicsView->setObjectName(QStringLiteral("graphicsView"));
     graphicsView->setFrameShadow(QFrame::Plain);
     graphicsView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     graphicsView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                                  | QPainter::SmoothPixmapTransform);
-    splitter->addWidget(graphicsView);
+    drawingLayout->addWidget(graphicsView);
+    splitter->addWidget(drawingArea);
 
     dockOutput = new QDockWidget(splitter);
     dockOutput->setObjectName(QStringLiteral("dockOutput"));
@@ -138,6 +154,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menu_File->addAction(actionFile_Save);
     menu_File->addAction(actionSave_As);
     menu_File->addSeparator();
+    menu_File->addAction(actionExport_SimGrid_Platform);
+    menu_File->addSeparator();
     menu_File->addAction(action_NetworkProperties);
     menu_File->addSeparator();
     menu_File->addAction(actionE_xit);
@@ -156,13 +174,19 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menuNetwork->addAction(actionNew_Node);
     menuNetwork->addAction(actionNew_Link);
     menuNetwork->addAction(actionNew_Connection);
+    menuNetwork->addSeparator();
+    menuNetwork->addAction(actionCheck_Network);
 
     menuTemplates->addAction(actionAddTemplate);
     menuTemplates->addAction(actionRemoveTemplate);
 
     menuSimulation->addAction(actionRun);
     menuSimulation->addAction(actionRunAgain);
+    menuSimulation->addAction(actionPause);
+    menuSimulation->addAction(actionResume);
     menuSimulation->addAction(actionStop);
+    menuSimulation->addSeparator();
+    menuSimulation->addAction(actionRun_Sweep);
     menuSimulation->addSeparator();
     menuSimulation->addAction(actionClear);
     menuSimulation->addSeparator();
@@ -192,6 +216,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     statusbar = new QStatusBar(window);
     statusbar->setObjectName(QStringLiteral("statusbar"));
     window->setStatusBar(statusbar);
+
+    setupDrawingActions(window);
 
     retranslateUi(window);
 
@@ -234,8 +260,13 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     actionClear->setText(tr("Clear"));
     actionClearOutput->setText(tr("Clear"));
     actionPause->setText(tr("Pause"));
+    actionResume->setText(tr("Resume"));
     action_New->setText(tr("&New"));
     actionDisplay_Graphics->setText(tr("Display &Graphics"));
+    actionCheck_Network->setText(tr("&Check Network"));
+    actionCheck_Network->setToolTip(tr("Find what would keep the network from running"));
+    actionExport_SimGrid_Platform->setText(tr("&Export SimGrid Platform..."));
+    actionRun_Sweep->setText(tr("Run S&weep..."));
 
     dockOutput->setWindowTitle(tr("Output"));
     outputEdit->document()->setMetaInformation(QTextDocument::DocumentTitle, tr("Output"));
@@ -249,6 +280,7 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     menu_Tools->setTitle(tr("&Tools"));
     menu_Help->setTitle(tr("&Help"));
     retranslateDesktopActions();
+    retranslateDrawingActions();
 }
 
 // Open Recent under Open in the File menu; the user guide (F1) and the shortcut list above
@@ -274,4 +306,89 @@ void NetsmithUi::retranslateDesktopActions()
     actionUser_Guide->setText(tr("&User Guide"));
     actionKeyboard_Shortcuts->setText(tr("&Keyboard Shortcuts"));
     action_About->setText(tr("&About Tarvello"));
+}
+
+// The actions that look at and reuse the drawing, in the File, Edit and View menus, and the
+// zoom in the status bar. Cut, Copy and Paste are in the Edit menu already.
+void NetsmithUi::setupDrawingActions(QMainWindow *window)
+{
+    actionZoom_In = makeAction(window, "actionZoom_In");
+    actionZoom_In->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actionZoom_Out = makeAction(window, "actionZoom_Out");
+    actionZoom_Out->setShortcuts(QKeySequence::ZoomOut);
+    actionActual_Size = makeAction(window, "actionActual_Size");
+    actionActual_Size->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    actionFit_Network = makeAction(window, "actionFit_Network");
+    actionFit_Network->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    actionFind = makeAction(window, "actionFind");
+    actionFind->setShortcut(QKeySequence::Find);
+    actionDuplicate = makeAction(window, "actionDuplicate");
+    actionDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actionExport_Drawing = makeAction(window, "actionExport_Drawing");
+
+    menu_View->addAction(actionZoom_In);
+    menu_View->addAction(actionZoom_Out);
+    menu_View->addAction(actionActual_Size);
+    menu_View->addAction(actionFit_Network);
+    menu_View->addSeparator();
+    menuEdit->insertAction(actionDelete_Components, actionDuplicate);
+    menuEdit->addAction(actionFind);
+    menu_File->insertAction(actionExport_SimGrid_Platform, actionExport_Drawing);
+
+    zoomLabel = new QLabel(statusbar);
+    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    statusbar->addPermanentWidget(zoomLabel);
+}
+
+void NetsmithUi::retranslateDrawingActions()
+{
+    actionZoom_In->setText(tr("Zoom &In"));
+    actionZoom_Out->setText(tr("Zoom &Out"));
+    actionActual_Size->setText(tr("&Actual Size"));
+    actionFit_Network->setText(tr("&Fit Network"));
+    actionFind->setText(tr("&Find..."));
+    actionDuplicate->setText(tr("D&uplicate"));
+    actionExport_Drawing->setText(tr("&Export Drawing..."));
+    zoomLabel->setToolTip(tr("Zoom of the drawing"));
+    showZoom(1);
+}
+
+DrawingTools::Actions NetsmithUi::drawingActions() const
+{
+    DrawingTools::Actions actions;
+    actions.zoomIn = actionZoom_In;
+    actions.zoomOut = actionZoom_Out;
+    actions.actualSize = actionActual_Size;
+    actions.fitNetwork = actionFit_Network;
+    actions.find = actionFind;
+    actions.copy = actionCopy;
+    actions.cut = actionCu_t;
+    actions.paste = action_Paste;
+    actions.duplicate = actionDuplicate;
+    actions.exportDrawing = actionExport_Drawing;
+    return actions;
+}
+
+QList<QKeySequence> NetsmithUi::redoShortcuts()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!keys.contains(ctrlY))
+        keys << ctrlY;
+    return keys;
+}
+
+void NetsmithUi::showZoom(double zoom)
+{
+    zoomLabel->setText(tr("%1%").arg(qRound(zoom * 100)));
+}
+
+void NetsmithUi::showUndoTips(const QString &undoCommand, const QString &redoCommand)
+{
+    const QString undoTip = undoCommand.isEmpty() ? tr("Undo") : tr("Undo %1").arg(undoCommand);
+    const QString redoTip = redoCommand.isEmpty() ? tr("Redo") : tr("Redo %1").arg(redoCommand);
+    actionEditUndo->setToolTip(undoTip);
+    actionEditUndo->setStatusTip(undoTip);
+    actionEditRedo->setToolTip(redoTip);
+    actionEditRedo->setStatusTip(redoTip);
 }

@@ -1,53 +1,82 @@
-// Opening and saving large network documents, compared with Qt's DOM doing the parsing or
-// the serialising alone. Prints three ratios with their goals:
-//   (a) open into the scene / parse into a QDomDocument          goal <= 3
-//   (b) save / serialise an equivalent QDomDocument to a file     goal <= 2
-//   (c) growth t(2N) / t(N) of open and of save                  goal <= 2.4
+// Opening and saving large network documents, each compared with the bare job measured in the
+// same run. Prints these ratios with their goals:
+//   (a) open (read the file, make the items in a scene) / read the same file with the XML reader
+//       alone                                                           goal <= 3, at N and 2N
+//   (b) save / serialise an equivalent QDomDocument to a file           goal <= 2
+//   (c) growth t(2N)/t(N) of open and of save                           goal <= 2.4
+//   (d) memory of an opened network / memory of the same items made directly   goal <= 2
+// and, for information, the work the scene does after opening before it can be drawn (filing
+// every item in its index, its first round of events).
+//
+// Usage: bench_documents [components [runs]]   (defaults: 10000 components, best of 5 runs)
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
-#include "app/netsmith.h"
 #include "model/connection.h"
 #include "model/gridnode.h"
+#include "model/itemqueries.h"
+#include "model/itemset.h"
 #include "model/link.h"
-#include "settings/settingsstore.h"
+#include "model/networkdocument.h"
 
 namespace {
 
-// The smallest of several runs: the least disturbed by the rest of the machine.
-double bestOf(int runs, const std::function<double()> &run)
+// Runs every job once per round, the jobs of a round one after the other, and keeps the best
+// time of each: a job and its baseline see the same state of the machine.
+std::vector<double> bestOfRounds(int rounds, const std::vector<std::function<double()>> &jobs)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(run());
-    return *std::min_element(times.begin(), times.end());
+    std::vector<double> best(jobs.size(), 0);
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            const double ms = jobs[j]();
+            best[j] = round == 0 ? ms : std::min(best[j], ms);
+        }
+    }
+    return best;
 }
 
-// components components (grid nodes and links alternating on a grid) and as many
-// connections, each from a node to a nearby link, every other one with two bends.
-void buildNetwork(Netsmith &window, int components)
+double msSince(const QElapsedTimer &timer)
 {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// A scene like the window's.
+std::unique_ptr<QGraphicsScene> newScene()
+{
+    return std::make_unique<QGraphicsScene>(0, 0, 1000, 1000);
+}
+
+// components components (grid nodes and links alternating on a grid) and as many connections,
+// each from a node to a nearby link, every other one with two bends.
+void buildNetwork(QGraphicsScene *scene, int components)
+{
+    int nextId = 0;
     std::vector<DesignerComponent *> all;
     const int columns = 100;
     for (int i = 0; i < components; ++i) {
         DesignerComponent *component;
         if (i % 2 == 0) {
-            auto *node = new GridNode(window.scene(), window.takeNextId());
+            auto *node = new GridNode(scene, nextId++);
             node->setPower(1e9 + i);
             component = node;
         } else {
-            auto *link = new Link(window.scene(), window.takeNextId());
+            auto *link = new Link(scene, nextId++);
             link->setBandwidth(1.25e8);
             link->setLatency(0.0005 * i);
             component = link;
@@ -57,7 +86,7 @@ void buildNetwork(Netsmith &window, int components)
         all.push_back(component);
     }
     for (int i = 0; i < components; ++i) {
-        auto *connection = new Connection(window.scene(), window.takeNextId());
+        auto *connection = new Connection(scene, nextId++);
         DesignerComponent *from = all[i - i % 2];
         DesignerComponent *to = all[(i - i % 2 + 1 + 2 * (i % 2)) % components];
         connection->setSource(from);
@@ -70,54 +99,64 @@ void buildNetwork(Netsmith &window, int components)
     }
 }
 
+// What saving does: every network item of the scene into a document, written to the file.
+void save(QGraphicsScene *scene, const QString &path)
+{
+    const QByteArray content =
+        NetworkDocument::toXml(NetworkDocument::build(ItemQueries::itemsOfType(scene, 0), QStringLiteral("bench")));
+    QString error;
+    if (!NetworkDocument::writeFile(path, content, &error))
+        qFatal("save failed: %s", qPrintable(error));
+}
+
+// What opening does: the file read, its items made in the scene.
+void open(QGraphicsScene *scene, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(path));
+    NetworkContent content;
+    NetworkDocument::ParseError error;
+    if (!NetworkDocument::parse(&file, &content, &error))
+        qFatal("parse failed: %s", qPrintable(error.message));
+    int nextId = 0;
+    ItemSet items;
+    items.loadItems(scene, [&nextId] { return nextId++; }, content);
+}
+
 struct Times
 {
+    qint64 bytes = 0;
+    double read = 0;
     double open = 0;
-    double parse = 0;
+    double ready = 0;
     double save = 0;
     double serialise = 0;
-    qint64 bytes = 0;
 };
 
-Times measure(int components, const QString &folder)
+Times measure(int components, int runs, const QString &folder)
 {
     Times t;
     const QString path = folder + QStringLiteral("/bench-%1.net").arg(components);
     const QString domPath = folder + QStringLiteral("/dom-%1.net").arg(components);
-    {
-        // Every window starts empty: a new window reopens the last document.
-        setLastOpenedDocument(QString());
-        Netsmith window;
-        buildNetwork(window, components);
-        window.setFilePath(path);
-        t.save = bestOf(5, [&window] {
-            QElapsedTimer timer;
-            timer.start();
-            if (!window.fileSave(true))
-                qFatal("save failed");
-            return timer.nsecsElapsed() / 1e6;
-        });
-    }
+    auto built = newScene();
+    buildNetwork(built.get(), components);
+    save(built.get(), path);
     t.bytes = QFileInfo(path).size();
-
-    t.parse = bestOf(5, [&path] {
-        QElapsedTimer timer;
-        timer.start();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly | QIODevice::Text);
-        QDomDocument document;
-        if (!document.setContent(&file, true))
-            qFatal("parse failed");
-        return timer.nsecsElapsed() / 1e6;
-    });
-
     QDomDocument equivalent;
     {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         equivalent.setContent(&file, true);
     }
-    t.serialise = bestOf(5, [&equivalent, &domPath] {
+
+    const auto saveJob = [&built, &path] {
+        QElapsedTimer timer;
+        timer.start();
+        save(built.get(), path);
+        return msSince(timer);
+    };
+    const auto serialiseJob = [&equivalent, &domPath] {
         QElapsedTimer timer;
         timer.start();
         QFile file(domPath);
@@ -126,21 +165,100 @@ Times measure(int components, const QString &folder)
         equivalent.save(stream, 4);
         stream.flush();
         file.close();
-        return timer.nsecsElapsed() / 1e6;
-    });
-
-    t.open = bestOf(5, [&path, components] {
-        setLastOpenedDocument(QString());
-        Netsmith window;
+        return msSince(timer);
+    };
+    const auto readJob = [&path] {
         QElapsedTimer timer;
         timer.start();
-        window.fileOpen(path);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (window.scene()->items().size() < components)
+        QFile file(path);
+        file.open(QIODevice::ReadOnly | QIODevice::Text);
+        QXmlStreamReader reader(&file);
+        qint64 elements = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                ++elements;
+        }
+        if (reader.hasError() || elements == 0)
+            qFatal("read failed");
+        return msSince(timer);
+    };
+    const auto openJob = [&path, components] {
+        auto scene = newScene();
+        QElapsedTimer timer;
+        timer.start();
+        open(scene.get(), path);
+        const double ms = msSince(timer);
+        if (scene->items().size() < 2 * components)
             qFatal("open failed");
         return ms;
-    });
+    };
+    // Until the scene can be drawn: in a view, its events handled and every item in its index.
+    const auto readyJob = [&path] {
+        auto scene = newScene();
+        QGraphicsView view(scene.get());
+        QElapsedTimer timer;
+        timer.start();
+        open(scene.get(), path);
+        QCoreApplication::processEvents();
+        scene->items(QPointF(1, 1));
+        return msSince(timer);
+    };
+    const std::vector<double> best = bestOfRounds(runs, {saveJob, serialiseJob, readJob, openJob, readyJob});
+    t.save = best[0];
+    t.serialise = best[1];
+    t.read = best[2];
+    t.open = best[3];
+    t.ready = best[4];
     return t;
+}
+
+// Resident memory of this process, now and at its peak since the last reset, in kB.
+qint64 statusField(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// In a child process of its own: the peak memory that making a network takes beyond what the
+// process held before, in kB. "build" makes the items directly, "open" opens the file.
+int memoryChild(const QString &how, int components, const QString &path)
+{
+    // Fonts, pictures and the reader are set up once per process: not part of a network.
+    {
+        auto scene = newScene();
+        buildNetwork(scene.get(), 2);
+        save(scene.get(), path + QStringLiteral(".warm"));
+        auto other = newScene();
+        open(other.get(), path + QStringLiteral(".warm"));
+    }
+    const qint64 before = statusField("VmRSS:");
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        qFatal("cannot reset the peak memory");
+    reset.close();
+    auto scene = newScene();
+    if (how == QLatin1String("build"))
+        buildNetwork(scene.get(), components);
+    else
+        open(scene.get(), path);
+    std::printf("%lld\n", statusField("VmHWM:") - before);
+    return 0;
+}
+
+qint64 memoryOf(const QString &how, int components, const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory"), how, QString::number(components), path});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        qFatal("memory measurement failed: %s", child.readAllStandardError().constData());
+    return child.readAllStandardOutput().trimmed().toLongLong();
 }
 
 } // namespace
@@ -148,10 +266,9 @@ Times measure(int components, const QString &folder)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The bench goes through the document commands, which remember the last document; the
-    // user's settings are put back as they were.
-    const QString lastDocument = lastOpenedDocument();
-    const QString lastFolder = lastOpenedDocumentPath();
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--memory"))
+        return memoryChild(arguments.at(2), arguments.at(3).toInt(), arguments.at(4));
 
     QTemporaryDir folder;
     // BENCH_KEEP leaves the documents for a look.
@@ -159,23 +276,31 @@ int main(int argc, char *argv[])
         folder.setAutoRemove(false);
         std::printf("documents in %s\n", qPrintable(folder.path()));
     }
-    // The size can be given as the first argument, for a quicker look.
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    const Times small = measure(n, folder.path());
-    const Times large = measure(2 * n, folder.path());
-
-    setLastOpenedDocument(lastDocument);
-    setLastOpenedDocumentPath(lastFolder);
+    const int n = arguments.size() > 1 ? arguments.at(1).toInt() : 10000;
+    const int runs = arguments.size() > 2 ? arguments.at(2).toInt() : 5;
+    const Times small = measure(n, runs, folder.path());
+    const Times large = measure(2 * n, runs, folder.path());
 
     for (const Times *t : {&small, &large}) {
         const int components = t == &small ? n : 2 * n;
-        std::printf("%d components + %d connections (%lld bytes): open %.1f ms, parse %.1f ms, save %.1f ms, "
-                    "DOM serialise %.1f ms\n",
-                    components, components, t->bytes, t->open, t->parse, t->save, t->serialise);
+        std::printf("%d components + %d connections (%lld bytes): open %.1f ms, read alone %.1f ms, "
+                    "open until drawable %.1f ms, save %.1f ms, DOM serialise %.1f ms\n",
+                    components, components, t->bytes, t->open, t->read, t->ready, t->save, t->serialise);
     }
-    std::printf("(a) open / parse                 %.2f  (goal <= 3)\n", small.open / small.parse);
+    std::printf("(a) open / read alone            %.2f at N, %.2f at 2N  (goal <= 3)\n", small.open / small.read,
+                large.open / large.read);
+    std::printf("    open until drawable / read   %.2f at N, %.2f at 2N  (for information)\n", small.ready / small.read,
+                large.ready / large.read);
     std::printf("(b) save / DOM serialise         %.2f  (goal <= 2)\n", small.save / small.serialise);
     std::printf("(c) growth t(2N)/t(N): open %.2f, save %.2f  (goal <= 2.4)\n", large.open / small.open,
                 large.save / small.save);
+
+    const QString path = folder.path() + QStringLiteral("/bench-%1.net").arg(n);
+    const qint64 built = memoryOf(QStringLiteral("build"), n, path);
+    const qint64 opened = memoryOf(QStringLiteral("open"), n, path);
+    std::printf("memory for %d components + %d connections: made directly %lld kB (%.2f kB per component), "
+                "opened %lld kB at its peak (%.2f kB per component)\n",
+                n, n, built, double(built) / n, opened, double(opened) / n);
+    std::printf("(d) memory opened / made directly  %.2f  (goal <= 2)\n", double(opened) / built);
     return 0;
 }

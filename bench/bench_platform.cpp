@@ -1,18 +1,24 @@
-// Cost of writing a platform description, against the cost of writing the same bytes.
+// Cost of writing a platform description, against the physical limit of the job: writing
+// the same bytes, already prepared in memory, to a new file with one QFile::write.
 //
-// Two networks, each at N and 2N grid nodes: a star (one link joined to every node, N·(N−1)
-// routes of one link each) and a tree of links (a binary tree of N/4 links, the nodes hung
-// on them in turn, so routes cross up to twice the tree's depth). For each it prints
-//   - the generation time divided by the time a QTextStream takes to write the same text to
-//     a file in the same folder (goal: at most 3);
-//   - the growth of the generation time from N to 2N beside the growth of the output size
-//     (goal: within 20% of it, so that the cost follows the output).
-// Wall-clock and processor times are both shown. The growth goal is judged on processor time
-// (user and system, so the copying into the page cache counts): the wall-clock time also
-// holds the disk's write-back, which on a busy machine does not grow in proportion to the
-// bytes even for the plain write, whose own growth is printed beside it for comparison.
+// Three networks, each at two sizes: a star (one link joined to every node, N·(N−1) routes of
+// one link each), a tree of links (a binary tree of N/4 links, the nodes hung on them in
+// turn, so routes cross up to twice the tree's depth) and a mesh (k × k links, each joined to
+// its neighbours, with 4k nodes hung around the edge, where depth-first routes wander across
+// much of the mesh), at N and 2N nodes, k and 2k. For each it prints
+//   - the generation time divided by the time of the plain write (goal: at most 3);
+//   - the growth of the generation time from the small size to the large one beside the
+//     growth of the output size (goal: at most 20% above it, so that the cost follows the
+//     output and no more).
+// Both goals are judged on processor time (user and system, so the copying into the page
+// cache counts); wall-clock times are shown beside them. On a shared machine the wall clock
+// mostly measures the wait for a processor and the disk's write-back, which do not grow in
+// proportion to the bytes even for the plain write, whose own growth is printed for
+// comparison. The generation grows less than its output where the work per component (the
+// scene, the names, one search per node) still weighs beside the routes.
 //
-// Usage: bench_platform [N]   (N defaults to 300)
+// Usage: bench_platform [N [k]]   (N defaults to 300, k to 15: the large mesh is 30 × 30
+// links with 120 nodes)
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +26,6 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QtMath>
 
 #include <algorithm>
@@ -106,6 +111,33 @@ void buildTree(Network &net, int n)
     }
 }
 
+// Links on a k × k grid, each joined to the one on its right and the one below; the nodes
+// stand outside the edge, one beside each edge link of every side.
+void buildMesh(Network &net, int k)
+{
+    const double step = 150;
+    std::vector<Link *> grid;
+    for (int r = 0; r < k; ++r) {
+        for (int c = 0; c < k; ++c)
+            grid.push_back(net.link(QPointF(c * step, r * step)));
+    }
+    const auto at = [&](int r, int c) { return grid[size_t(r * k + c)]; };
+    for (int r = 0; r < k; ++r) {
+        for (int c = 0; c < k; ++c) {
+            if (c + 1 < k)
+                net.connect(at(r, c), at(r, c + 1));
+            if (r + 1 < k)
+                net.connect(at(r, c), at(r + 1, c));
+        }
+    }
+    for (int i = 0; i < k; ++i) {
+        net.connect(net.node(QPointF(i * step, -step)), at(0, i));
+        net.connect(net.node(QPointF(k * step, i * step)), at(i, k - 1));
+        net.connect(net.node(QPointF((k - 1 - i) * step, k * step)), at(k - 1, k - 1 - i));
+        net.connect(net.node(QPointF(-step, (k - 1 - i) * step)), at(k - 1 - i, 0));
+    }
+}
+
 // The fastest run: the one least disturbed by other work on the machine and its disk.
 double fastest(const std::vector<double> &times)
 {
@@ -133,40 +165,39 @@ Measure measure(const std::function<void(Network &, int)> &build, int n)
 {
     Network net;
     build(net, n);
-    // No document file: every call writes the platform file anew.
-    const QString missingDocument = QDir::tempPath() + QStringLiteral("/no-such-document.net");
-    PlatformGenerator generator(&net.scene, missingDocument);
+    PlatformGenerator generator(&net.scene, QDir::tempPath() + QStringLiteral("/network.net"));
 
-    const QString path = generator.createPlatformFile(); // also warms up
+    const QString path = generator.createPlatformFile().path; // also warms up
     QFile written(path);
     if (path.isEmpty() || !written.open(QIODevice::ReadOnly))
         qFatal("platform file not written");
-    const QString text = QString::fromUtf8(written.readAll());
-    Measure result;
-    result.bytes = written.size();
+    const QByteArray bytes = written.readAll();
     written.close();
+    Measure result;
+    result.bytes = bytes.size();
     const QString copyPath = QFileInfo(path).dir().filePath(QStringLiteral("plain-copy.xml"));
 
     std::vector<double> generation, plain, generationCpu, plainCpu;
     QElapsedTimer total;
     total.start();
     for (int r = 0; r < MaxRuns && (r < MinRuns || total.elapsed() < MinSeconds * 1000); ++r) {
+        // Both write a new file: the file of the previous run is removed beforehand, since
+        // freeing its pages may wait for the disk to finish writing them.
+        QFile::remove(path);
         QElapsedTimer timer;
         timer.start();
         double cpu = cpuSeconds();
-        if (generator.createPlatformFile().isEmpty())
+        if (generator.createPlatformFile().path.isEmpty())
             qFatal("platform file not written");
         generation.push_back(timer.nsecsElapsed() / 1e9);
         generationCpu.push_back(cpuSeconds() - cpu);
 
+        QFile::remove(copyPath);
         timer.start();
         cpu = cpuSeconds();
         QFile file(copyPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            qFatal("copy not writable");
-        QTextStream out(&file);
-        out << text;
-        out.flush();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("copy not written");
         file.close();
         plain.push_back(timer.nsecsElapsed() / 1e9);
         plainCpu.push_back(cpuSeconds() - cpu);
@@ -179,15 +210,15 @@ Measure measure(const std::function<void(Network &, int)> &build, int n)
     return result;
 }
 
-void printLine(int n, const Measure &m)
+void printLine(const char *size, int n, const Measure &m)
 {
-    std::printf("  N=%-5d %10lld bytes  generation %8.1f ms (cpu %7.1f)  plain write %8.1f ms (cpu %7.1f)"
+    std::printf("  %s=%-5d %10lld bytes  generation %8.1f ms (cpu %7.1f)  plain write %8.1f ms (cpu %7.1f)"
                 "  ratio %.2f (cpu %.2f)\n",
-                n, static_cast<long long>(m.bytes), m.generation * 1e3, m.generationCpu * 1e3, m.plainWrite * 1e3,
+                size, n, static_cast<long long>(m.bytes), m.generation * 1e3, m.generationCpu * 1e3, m.plainWrite * 1e3,
                 m.plainWriteCpu * 1e3, m.generation / m.plainWrite, m.generationCpu / m.plainWriteCpu);
 }
 
-bool report(const char *name, const std::function<void(Network &, int)> &build, int n)
+bool report(const char *name, const char *size, const std::function<void(Network &, int)> &build, int n)
 {
     const Measure small = measure(build, n);
     const Measure large = measure(build, 2 * n);
@@ -195,16 +226,18 @@ bool report(const char *name, const std::function<void(Network &, int)> &build, 
     const double timeGrowth = large.generation / small.generation;
     const double cpuGrowth = large.generationCpu / small.generationCpu;
     const double plainGrowth = large.plainWrite / small.plainWrite;
+    const double plainCpuGrowth = large.plainWriteCpu / small.plainWriteCpu;
     const double cpuDeviation = cpuGrowth / sizeGrowth - 1;
     std::printf("%s\n", name);
-    printLine(n, small);
-    printLine(2 * n, large);
-    std::printf("  growth N -> 2N: output x%.2f; generation cpu x%.2f (%+.0f%%), wall x%.2f (%+.0f%%);"
-                " plain write wall x%.2f\n",
-                sizeGrowth, cpuGrowth, cpuDeviation * 100, timeGrowth, (timeGrowth / sizeGrowth - 1) * 100, plainGrowth);
-    const bool ratioMet = small.generation / small.plainWrite <= 3 && large.generation / large.plainWrite <= 3;
-    const bool growthMet = std::abs(cpuDeviation) <= 0.2;
-    std::printf("  ratio <= 3: %s; cpu growth within 20%% of the output's: %s\n", ratioMet ? "met" : "NOT met",
+    printLine(size, n, small);
+    printLine(size, 2 * n, large);
+    std::printf("  growth x2: output x%.2f; generation cpu x%.2f (%+.0f%%), wall x%.2f (%+.0f%%);"
+                " plain write cpu x%.2f, wall x%.2f\n",
+                sizeGrowth, cpuGrowth, cpuDeviation * 100, timeGrowth, (timeGrowth / sizeGrowth - 1) * 100,
+                plainCpuGrowth, plainGrowth);
+    const bool ratioMet = small.generationCpu / small.plainWriteCpu <= 3 && large.generationCpu / large.plainWriteCpu <= 3;
+    const bool growthMet = cpuDeviation <= 0.2;
+    std::printf("  cpu ratio <= 3: %s; cpu growth at most 20%% above the output's: %s\n", ratioMet ? "met" : "NOT met",
                 growthMet ? "met" : "NOT met");
     return ratioMet && growthMet;
 }
@@ -216,6 +249,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(4, atoi(argv[1])) : 300;
+    const int k = argc > 2 ? std::max(2, atoi(argv[2])) : 15;
 
     // The platform folder and the plain copy live in one private folder on the same disk.
     QTemporaryDir base;
@@ -223,7 +257,8 @@ int main(int argc, char **argv)
         qFatal("no temporary directory");
     qputenv("TMPDIR", QFile::encodeName(base.path()));
 
-    const bool star = report("star (one link, N nodes)", buildStar, n);
-    const bool tree = report("tree of links (N/4 links, N nodes)", buildTree, n);
-    return star && tree ? 0 : 1;
+    const bool star = report("star (one link, N nodes)", "N", buildStar, n);
+    const bool tree = report("tree of links (N/4 links, N nodes)", "N", buildTree, n);
+    const bool mesh = report("mesh (k x k links, 4k nodes around the edge)", "k", buildMesh, k);
+    return star && tree && mesh ? 0 : 1;
 }

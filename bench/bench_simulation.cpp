@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -120,9 +121,9 @@ double childAloneSeconds(const QString &script, const QString &platform, const Q
     timer.start();
     child.start(QStringLiteral(TARVELLO_PYTHON_EXECUTABLE),
                 {QStringLiteral("-E"), QStringLiteral("-u"), QDir::current().filePath("gridsim_child.py"),
-                 QStringLiteral("--records"), QStringLiteral("1"), QStringLiteral("--script"), script,
-                 QStringLiteral("--module"), QStringLiteral("ring"), QStringLiteral("--platform"), platform,
-                 QStringLiteral("--deployment"), deploy});
+                 QStringLiteral("--records"), QStringLiteral("1"), QStringLiteral("--directory"),
+                 QFileInfo(script).absolutePath(), QStringLiteral("--module"), QStringLiteral("ring"),
+                 QStringLiteral("--platform"), platform, QStringLiteral("--deployment"), deploy});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return -1;
     return timer.elapsed() / 1000.0;

@@ -10,8 +10,8 @@ class Link;
 class ChangeLinkProperties : public Command
 {
 public:
-    // The bandwidth is a whole number, as the property dialog reads it;
-    // it is carried as a double so that bandwidths of 2^32 and more are kept whole.
+    // The bandwidth is a whole number, as the property dialog reads it; it is carried as a
+    // double so that bandwidths of 2^32 and more are kept whole.
     ChangeLinkProperties(Link *link, const QString &name, double bandwidth, double latency);
 
     void redo() override;

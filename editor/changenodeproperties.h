@@ -10,8 +10,8 @@ class GridNode;
 class ChangeNodeProperties : public Command
 {
 public:
-    // The power is a whole number, as the property dialog reads it; it
-    // is carried as a double so that powers of 2^32 flops and more are kept whole.
+    // The power is a whole number, as the property dialog reads it; it is carried as a double
+    // so that powers of 2^32 flops and more are kept whole.
     ChangeNodeProperties(GridNode *node, const QString &name, double power);
 
     void redo() override;

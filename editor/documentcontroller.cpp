@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "editor/editingcontext.h"
+#include "editor/openingprogress.h"
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/networkdocument.h"
@@ -64,6 +65,11 @@ void DocumentController::fileNew()
 {
     if (promptToSave())
         return;
+    startNewNetwork();
+}
+
+void DocumentController::startNewNetwork()
+{
     context->clearNetwork();
     context->setFilePath(QString());
     context->setNetworkName(WindowTexts::tr("New Network"));
@@ -115,11 +121,18 @@ bool DocumentController::openForReading(QFile *file, bool interactive)
     return false;
 }
 
-bool DocumentController::parse(QFile *file, QDomDocument *document)
+// Reads the whole document. One that is not well-formed is reported; one whose reading the user
+// cancelled is not.
+bool DocumentController::parse(QFile *file, NetworkContent *content, OpeningProgress *progress)
 {
+    const LoadProgress reading = progress
+        ? progress->stage(WindowTexts::tr("Reading %1...").arg(QFileInfo(file->fileName()).fileName()), 0, 40)
+        : LoadProgress();
     NetworkDocument::ParseError error;
-    if (NetworkDocument::parse(file, document, &error))
+    if (NetworkDocument::parse(file, content, &error, reading))
         return true;
+    if (progress && progress->wasCancelled())
+        return false;
     QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
                              WindowTexts::tr("Parse error at line %1, column %2:\n%3")
                                  .arg(QString::number(error.line), QString::number(error.column), error.message));
@@ -140,30 +153,35 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
         return false;
 
     // The whole document is parsed before the current network is touched: a document that is
-    // not well-formed leaves it as it is.
-    QDomDocument document;
-    if (!parse(&file, &document))
+    // not well-formed, or whose reading is cancelled, leaves it as it is.
+    OpeningProgress progress(parent);
+    NetworkContent content;
+    if (!parse(&file, &content, &progress))
         return false;
     context->setFilePath(path);
-    loadNetwork(document);
+    // A cancel while the items were made leaves an empty network rather than a part of one.
+    if (!loadNetwork(content, &progress)) {
+        startNewNetwork();
+        return false;
+    }
     rememberDocument(path);
     context->markSaved();
     return true;
 }
 
-void DocumentController::loadNetwork(const QDomDocument &document)
+bool DocumentController::loadNetwork(const NetworkContent &content, OpeningProgress *progress)
 {
     context->clearNetwork();
-    const QDomElement root = document.documentElement();
-    if (root.isNull())
-        return;
-    // A network root without a name gives an empty name; any other root is read the same way
-    // but falls back to the name of a new network.
-    const QString fallback = root.tagName() == QLatin1String("network") ? QString() : WindowTexts::tr("New Network");
-    context->setNetworkName(root.hasAttribute(QStringLiteral("name")) ? root.attribute(QStringLiteral("name"))
-                                                                      : fallback);
+    context->setNetworkName(content.networkName(WindowTexts::tr("New Network")));
+    const LoadProgress drawing = progress
+        ? progress->stage(WindowTexts::tr("Drawing %1...").arg(QFileInfo(context->filePath()).fileName()), 40, 100)
+        : LoadProgress();
     ItemSet items;
-    items.loadItems(context->scene(), [this] { return context->takeNextId(); }, root.firstChildElement());
+    if (!items.loadItems(context->scene(), [this] { return context->takeNextId(); }, content, drawing)
+        || (progress && progress->wasCancelled()))
+        return false;
+    context->extendSceneRect();
+    return true;
 }
 
 bool DocumentController::fileSave(bool force)
@@ -270,10 +288,10 @@ bool DocumentController::recover(const RecoveryCopy::Orphan &orphan)
     if (promptToSave())
         return false;
     QFile file(orphan.copyFile);
-    QDomDocument document;
-    if (!openForReading(&file, true) || !parse(&file, &document))
+    NetworkContent content;
+    if (!openForReading(&file, true) || !parse(&file, &content, nullptr))
         return false;
-    loadNetwork(document);
+    loadNetwork(content, nullptr);
     context->setFilePath(orphan.documentFile.isEmpty() ? QString() : orphan.documentFile);
     context->setNetworkName(orphan.networkName);
     context->markSaved();

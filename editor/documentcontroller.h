@@ -6,9 +6,10 @@
 #include "editor/recoverycopy.h"
 
 class EditingContext;
-class QDomDocument;
+class OpeningProgress;
 class QFile;
 class QWidget;
+struct NetworkContent;
 
 // The commands on the network document as a whole: new, open, save, save as, and the question
 // asked before unsaved changes would be lost. Keeps the document's file path, network name
@@ -25,7 +26,9 @@ public:
 
     void fileNew();
     // With an empty name, asks for a file and reports every failure; with a name, opens that
-    // file and reports nothing when it cannot be read.
+    // file and reports nothing when it cannot be read. A long opening shows its progress and
+    // can be cancelled: while the file is read, the current network stays; later, an empty
+    // network takes its place.
     void fileOpen(const QString &docName);
     // Opens the named file and reports every failure: a file named on the command line.
     bool openFile(const QString &path);
@@ -49,11 +52,14 @@ public:
     static QByteArray networkXml(EditingContext *context, const QString &name);
 
 private:
+    // An empty network named New Network, never saved, with nothing to undo.
+    void startNewNetwork();
     bool writeDocumentTo(const QString &path);
     bool openForReading(QFile *file, bool interactive);
     bool readDocument(const QString &path, bool interactive);
-    bool parse(QFile *file, QDomDocument *document);
-    void loadNetwork(const QDomDocument &document);
+    bool parse(QFile *file, NetworkContent *content, OpeningProgress *progress);
+    // Replaces the network with the content read; false when the user cancelled the drawing.
+    bool loadNetwork(const NetworkContent &content, OpeningProgress *progress);
 
     EditingContext *context;
     QWidget *parent;

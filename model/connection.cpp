@@ -8,7 +8,6 @@
 #include <QPen>
 
 #include "model/designercomponent.h"
-#include "model/itemset.h"
 #include "model/numbertext.h"
 
 namespace {
@@ -31,6 +30,23 @@ void translateLine(QGraphicsLineItem *segment, const QPointF &startBy, const QPo
     segment->setLine(QLineF(line.p1() + startBy, line.p2() + endBy));
 }
 
+// A segment of the polyline. Its bounding rectangle is the line's, widened by the pen width on
+// every side, which holds the stroke with its round caps. QGraphicsLineItem strokes the whole
+// outline for each call, and the scene's index asks for the rectangle of every segment it files
+// or removes.
+class Segment : public QGraphicsLineItem
+{
+public:
+    using QGraphicsLineItem::QGraphicsLineItem;
+
+    QRectF boundingRect() const override
+    {
+        const qreal width = pen().widthF();
+        const QLineF segment = line();
+        return QRectF(segment.p1(), segment.p2()).normalized().adjusted(-width, -width, width, width);
+    }
+};
+
 } // namespace
 
 Connection::Connection(QGraphicsScene *scene, int id)
@@ -44,7 +60,7 @@ Connection::~Connection() = default;
 
 QGraphicsLineItem *Connection::newSegment()
 {
-    auto *segment = new QGraphicsLineItem(this);
+    auto *segment = new Segment(this);
     QPen pen = segment->pen();
     pen.setCapStyle(Qt::RoundCap);
     pen.setColor(Qt::gray);
@@ -419,26 +435,28 @@ DesignerItem *Connection::clone()
     return copy(sourceClone, destinationClone, true);
 }
 
-bool Connection::load(ItemSet &items, const QDomElement &element)
+bool Connection::load(DesignerComponent *source, DesignerComponent *destination, const QList<QPointF> &points)
 {
-    const QDomElement sourceElement = element.firstChildElement(QStringLiteral("source"));
-    if (!sourceElement.isNull())
-        setSource(DesignerComponent::fromItem(
-            items.findComponentByName(sourceElement.attribute(QStringLiteral("name")))));
-    const QDomElement destinationElement = element.firstChildElement(QStringLiteral("destination"));
-    if (!destinationElement.isNull())
-        setDestination(DesignerComponent::fromItem(
-            items.findComponentByName(destinationElement.attribute(QStringLiteral("name")))));
-    if (!src || !dst)
+    if (!source || !destination || !segmentList.isEmpty())
         return false;
-
-    const QDomElement pointsElement = element.firstChildElement(QStringLiteral("points"));
-    for (QDomElement point = pointsElement.firstChildElement(QStringLiteral("point")); !point.isNull();
-         point = point.nextSiblingElement(QStringLiteral("point"))) {
-        const QPointF p(numberFromText(point.attribute(QStringLiteral("x"))),
-                        numberFromText(point.attribute(QStringLiteral("y"))));
-        splitSegment(segmentList.last(), p);
+    // A new connection is connected to each end once: a unique connection would search every
+    // connection the end already has, and a link may end a great many.
+    src = source;
+    connect(source, &DesignerComponent::moved, this, &Connection::sourceMoved);
+    dst = destination;
+    connect(destination, &DesignerComponent::moved, this, &Connection::destinationMoved);
+    segmentList.reserve(points.size() + 1);
+    QPointF from = anchor(source);
+    for (const QPointF &point : points) {
+        QGraphicsLineItem *segment = newSegment();
+        segment->setLine(QLineF(from, point));
+        segmentList.append(segment);
+        from = point;
     }
+    QGraphicsLineItem *last = newSegment();
+    last->setLine(QLineF(from, anchor(destination)));
+    segmentList.append(last);
+    rebuildPath();
     return true;
 }
 

@@ -27,7 +27,9 @@ public:
     int type() const override { return Type; }
     QString typeName() const override { return QStringLiteral("Connection"); }
 
-    bool load(ItemSet &items, const QDomElement &element) override;
+    // Joins the two ends through the points of a document's element, in time linear in the
+    // number of points; false, with nothing changed, unless both ends are given.
+    bool load(DesignerComponent *source, DesignerComponent *destination, const QList<QPointF> &points);
     QDomElement save(QDomDocument &doc, QDomElement &parent) override;
     void setSelected(bool on, const QRectF &area = QRectF()) override;
     // A drag preview joining clones of both ends; the unselected points are pinned.

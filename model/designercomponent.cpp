@@ -3,13 +3,17 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmapCache>
 
+#include "model/componentlabel.h"
 #include "model/numbertext.h"
 
 DesignerComponent::DesignerComponent(const QPixmap &pixmap, QGraphicsScene *scene, int id)
     : DesignerItem(scene, id),
       picture(new QGraphicsPixmapItem(pixmap, this)),
-      label(new QGraphicsTextItem(this))
+      label(new ComponentLabel(this))
 {
     setZValue(10000);
 }
@@ -18,13 +22,13 @@ DesignerComponent::~DesignerComponent() = default;
 
 QString DesignerComponent::name() const
 {
-    return label->toPlainText();
+    return label->text();
 }
 
 void DesignerComponent::setName(const QString &name)
 {
     prepareGeometryChange();
-    label->setPlainText(name);
+    label->setText(name);
     layOut();
     if (isSelected()) {
         showSelectionMarkers(false);
@@ -70,7 +74,7 @@ void DesignerComponent::setMessage(const QString &text)
 
 int DesignerComponent::iconHeight() const
 {
-    return picture->pixmap().height();
+    return qRound(picture->pixmap().deviceIndependentSize().height());
 }
 
 void DesignerComponent::setRedLevel(int newLevel)
@@ -100,6 +104,25 @@ void DesignerComponent::showSelectionMarkers(bool on)
             << createMarker(this, QPointF(b.right() - 3, b.bottom() - 3));
 }
 
+QPixmap DesignerComponent::sharedPicture(const QString &path)
+{
+    // Qt looks for "@2x" twins by itself only when it loads icons, not pixmaps. The twin's
+    // file name gives it its device pixel ratio of 2.
+    QString file = path;
+    if (qApp->devicePixelRatio() > 1) {
+        const QString twin = QString(path).replace(QLatin1String(".png"), QLatin1String("@2x.png"));
+        if (QFile::exists(twin))
+            file = twin;
+    }
+    // Keyed by the file alone: QPixmap's own file cache looks at the file for every load.
+    QPixmap picture;
+    if (!QPixmapCache::find(file, &picture)) {
+        picture.load(file);
+        QPixmapCache::insert(file, picture);
+    }
+    return picture;
+}
+
 void DesignerComponent::setPicture(const QPixmap &pixmap)
 {
     if (pixmap.size() != picture->pixmap().size())
@@ -115,20 +138,11 @@ void DesignerComponent::copyLookTo(DesignerComponent *clone) const
     clone->setName(name());
 }
 
-bool DesignerComponent::load(ItemSet &, const QDomElement &element)
+void DesignerComponent::load(const NetworkContent::Component &element)
 {
-    // Positions are set directly: the loader runs before any connection exists.
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const QString value = child.attribute(QStringLiteral("value"));
-        if (child.tagName() == QLatin1String("x"))
-            setPos(numberFromText(value), y());
-        else if (child.tagName() == QLatin1String("y"))
-            setPos(x(), numberFromText(value));
-        else if (child.tagName() == QLatin1String("name"))
-            setName(value);
-    }
-    return true;
+    setPos(element.pos);
+    if (element.hasName)
+        setName(element.name);
 }
 
 QDomElement DesignerComponent::save(QDomDocument &doc, QDomElement &parent)

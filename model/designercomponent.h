@@ -4,7 +4,9 @@
 #include <QPixmap>
 
 #include "model/designeritem.h"
+#include "model/networkcontent.h"
 
+class ComponentLabel;
 class QGraphicsPixmapItem;
 class QGraphicsTextItem;
 
@@ -22,7 +24,9 @@ public:
 
     int type() const override { return Type; }
 
-    bool load(ItemSet &items, const QDomElement &element) override;
+    // Takes position and name from a document's element (the name only when it gives one);
+    // the subclasses then take their values. Positions are set directly: no connection exists yet.
+    virtual void load(const NetworkContent::Component &element);
     bool isComponent() const override { return true; }
     void moveBy(qreal dx, qreal dy) override;
     QDomElement save(QDomDocument &doc, QDomElement &parent) override;
@@ -40,7 +44,7 @@ public:
     int iconHeight() const;
 
     QGraphicsPixmapItem *pictureItem() const { return picture; }
-    QGraphicsTextItem *labelItem() const { return label; }
+    ComponentLabel *labelItem() const { return label; }
     // Null until the first setMessage.
     QGraphicsTextItem *messageItem() const { return message; }
 
@@ -49,6 +53,10 @@ public:
     {
         return QStringLiteral(":/Netsmith/images/images/") + fileName;
     }
+    // The picture at a resource path, loaded once and then shared by every component showing
+    // it; on a HiDPI screen its sharper "@2x" twin where there is one, which keeps the
+    // picture's size in device-independent pixels.
+    static QPixmap sharedPicture(const QString &path);
 
     // A component item seen through its QGraphicsItem base; null for any other item.
     static DesignerComponent *fromItem(QGraphicsItem *item)
@@ -70,7 +78,7 @@ private:
     void layOut();
 
     QGraphicsPixmapItem *picture;
-    QGraphicsTextItem *label;
+    ComponentLabel *label;
     QGraphicsTextItem *message = nullptr;
     QList<QGraphicsRectItem *> markers;
     int level = 0;

@@ -2,7 +2,6 @@
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QLocale>
 
 DesignerItem::DesignerItem(QGraphicsScene *scene, int id)
     : QObject(nullptr), QGraphicsItem(nullptr), itemId(id)
@@ -49,15 +48,6 @@ QDomElement DesignerItem::appendValueElement(QDomDocument &doc, QDomElement &par
     parent.appendChild(child);
     child.setAttribute(QStringLiteral("value"), value);
     return child;
-}
-
-bool DesignerItem::readValueElement(const QDomElement &element, const QString &tag, double *value)
-{
-    const QDomElement child = element.firstChildElement(tag);
-    if (child.isNull())
-        return false;
-    *value = numberFromText(child.attribute(QStringLiteral("value")));
-    return true;
 }
 
 void DesignerItem::deleteMarker(QGraphicsRectItem *marker)

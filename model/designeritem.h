@@ -8,7 +8,6 @@
 
 #include "model/numbertext.h"
 
-class ItemSet;
 class QGraphicsRectItem;
 
 // Base of every element of a network drawing. Items keep their own selected flag and markers;
@@ -29,7 +28,6 @@ public:
     int id() const { return itemId; }
     int type() const override { return Type; }
 
-    virtual bool load(ItemSet &items, const QDomElement &element) = 0;
     virtual void setSelected(bool on, const QRectF &area = QRectF());
     virtual bool isSelected() const { return selectedFlag; }
     virtual DesignerItem *clone() = 0;
@@ -57,9 +55,6 @@ protected:
     // Appends <tag value="..."/> to parent; the child is appended before its value is set.
     static QDomElement appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
                                           const QString &value);
-    // Reads the value of the first child element named tag; false, and value untouched, when
-    // there is none. A missing or non-numeric value reads as 0.
-    static bool readValueElement(const QDomElement &element, const QString &tag, double *value);
 
     bool selectedFlag = false;
 

@@ -29,12 +29,6 @@ bool attributeLess(const QDomNode &a, const QDomNode &b)
     return a.nodeName() < b.nodeName();
 }
 
-// Characters that XML 1.0 cannot carry, not even as character references.
-bool isForbiddenInXml(char16_t c)
-{
-    return (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || c == 0xFFFE || c == 0xFFFF;
-}
-
 } // namespace
 
 QByteArray DomWriter::write(const QDomDocument &document)
@@ -57,7 +51,7 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
         return;
 
     const QDomElement element = node.toElement();
-    out->append(QByteArray(depth * 4, ' '));
+    out->append(depth * 4, ' ');
     out->append('<');
     out->append(element.tagName().toUtf8());
 
@@ -88,7 +82,7 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
         writeNode(child, onlyElements ? depth + 1 : 0);
     if (onlyElements)
-        out->append(QByteArray(depth * 4, ' '));
+        out->append(depth * 4, ' ');
     out->append("</");
     out->append(element.tagName().toUtf8());
     out->append(">\n");
@@ -96,24 +90,38 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
 
 void DomWriter::writeEscaped(const QString &text, bool inAttribute)
 {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        switch (c) {
-        case '&': escaped += QLatin1String("&amp;"); break;
-        case '<': escaped += QLatin1String("&lt;"); break;
-        case '>': escaped += QLatin1String("&gt;"); break;
-        case '"': escaped += inAttribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+    // XML 1.0 cannot carry U+FFFE, U+FFFF and the control characters other than tab, line feed
+    // and carriage return, not even as character references: each becomes the replacement
+    // character, the same way everywhere it occurs, rather than make the document unreadable.
+    // Everything else to escape is ASCII, so the text is escaped byte by byte in its UTF-8 form.
+    QString allowed = text;
+    allowed.replace(QChar(0xFFFE), QChar::ReplacementCharacter);
+    allowed.replace(QChar(0xFFFF), QChar::ReplacementCharacter);
+    const QByteArray utf8 = allowed.toUtf8();
+    const char *plainStart = utf8.constData();
+    const auto flushPlain = [&](const char *upTo) {
+        out->append(plainStart, upTo - plainStart);
+        plainStart = upTo + 1;
+    };
+    for (const char *c = utf8.constData(), *end = c + utf8.size(); c != end; ++c) {
+        const char *escape = nullptr;
+        switch (*c) {
+        case '&': escape = "&amp;"; break;
+        case '<': escape = "&lt;"; break;
+        case '>': escape = "&gt;"; break;
+        case '"': escape = inAttribute ? "&quot;" : nullptr; break;
         // A reader normalises raw white space in attribute values to spaces.
-        case '\n': escaped += inAttribute ? QLatin1String("&#xa;") : QLatin1String("\n"); break;
-        case '\r': escaped += QLatin1String("&#xd;"); break;
-        case '\t': escaped += inAttribute ? QLatin1String("&#x9;") : QLatin1String("\t"); break;
+        case '\n': escape = inAttribute ? "&#xa;" : nullptr; break;
+        case '\r': escape = "&#xd;"; break;
+        case '\t': escape = inAttribute ? "&#x9;" : nullptr; break;
         default:
-            // A forbidden character would make the whole document unreadable; it becomes the
-            // replacement character, the same way everywhere the text occurs.
-            escaped += isForbiddenInXml(c) ? QChar(QChar::ReplacementCharacter) : ch;
+            if (uchar(*c) < 0x20)
+                escape = "\xef\xbf\xbd"; // the replacement character
+        }
+        if (escape) {
+            flushPlain(c);
+            out->append(escape);
         }
     }
-    out->append(escaped.toUtf8());
+    out->append(plainStart, utf8.constData() + utf8.size() - plainStart);
 }

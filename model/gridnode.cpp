@@ -1,7 +1,7 @@
 #include "model/gridnode.h"
 
 GridNode::GridNode(QGraphicsScene *scene, int id)
-    : DesignerComponent(QPixmap(pictureForLevel(0)), scene, id)
+    : DesignerComponent(sharedPicture(pictureForLevel(0)), scene, id)
 {
 }
 
@@ -18,7 +18,7 @@ QString GridNode::pictureForLevel(int level)
 void GridNode::setRedLevel(int level)
 {
     DesignerComponent::setRedLevel(level);
-    setPicture(QPixmap(pictureForLevel(level)));
+    setPicture(sharedPicture(pictureForLevel(level)));
 }
 
 DesignerItem *GridNode::clone()
@@ -28,11 +28,10 @@ DesignerItem *GridNode::clone()
     return copy;
 }
 
-bool GridNode::load(ItemSet &items, const QDomElement &element)
+void GridNode::load(const NetworkContent::Component &element)
 {
-    DesignerComponent::load(items, element);
-    readValueElement(element, QStringLiteral("power"), &cpuPower);
-    return true;
+    DesignerComponent::load(element);
+    cpuPower = element.power;
 }
 
 QDomElement GridNode::save(QDomDocument &doc, QDomElement &parent)

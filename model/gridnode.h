@@ -15,7 +15,7 @@ public:
     int type() const override { return Type; }
     QString typeName() const override { return QStringLiteral("GridNode"); }
 
-    bool load(ItemSet &items, const QDomElement &element) override;
+    void load(const NetworkContent::Component &element) override;
     QDomElement save(QDomDocument &doc, QDomElement &parent) override;
     // A drag preview: same id, position, z-value, visibility and name; power not copied.
     DesignerItem *clone() override;

@@ -1,6 +1,5 @@
 #include "model/itemset.h"
 
-#include <QDomElement>
 #include <QHash>
 #include <QGraphicsScene>
 
@@ -33,7 +32,10 @@ void ItemSet::addToScene(QGraphicsScene *scene)
 
 void ItemSet::deleteAll()
 {
-    qDeleteAll(*this);
+    // Newest first: a scene takes its newest top-level item off the end of its list, while
+    // removing the oldest first would move the rest of the list along each time.
+    for (auto it = cend(); it != cbegin();)
+        delete *--it;
     clear();
 }
 
@@ -128,50 +130,62 @@ ItemSet ItemSet::cloneSet(bool pinUnselected) const
     return result;
 }
 
-bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId, const QDomElement &first)
+bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId,
+                        const NetworkContent &content, const LoadProgress &progress)
 {
-    for (QDomElement element = first; !element.isNull(); element = element.nextSiblingElement()) {
-        DesignerComponent *component = nullptr;
-        if (element.tagName() == QLatin1String("GridNode"))
-            component = new GridNode(scene, takeNextId());
-        else if (element.tagName() == QLatin1String("Link"))
-            component = new Link(scene, takeNextId());
-        else
-            continue;
-        component->load(*this, element);
-        insert(component->id(), component);
-    }
+    const qint64 total = content.components.size() + content.connections.size();
+    qint64 done = 0;
+    // Asked after every so many items: often enough for a responsive cancel.
+    const auto goOn = [&]() {
+        if (!progress || ++done % 1024 != 0 || progress(done, total))
+            return true;
+        deleteAll();
+        return false;
+    };
 
     // Connections come second so that they can name components written after them. Each end
-    // is looked up once in an index of the first component, in id order, of every name: the
-    // component findComponentByName would return, without a search through the whole set for
-    // every connection. The connection then resolves its ends in a set of just those two.
-    QHash<QString, DesignerItem *> firstByName;
-    for (DesignerItem *item : std::as_const(*this)) {
-        if (const DesignerComponent *component = DesignerComponent::fromItem(item)) {
-            const QString name = component->name();
-            if (!firstByName.contains(name))
-                firstByName.insert(name, item);
-        }
+    // is looked up in an index of the first component, in document order, of every name.
+    QHash<QString, DesignerComponent *> firstByName;
+    firstByName.reserve(content.components.size());
+    for (const NetworkContent::Component &element : content.components) {
+        // Each item is made outside the scene and added once complete: every change to an item
+        // in a scene (its name, its position, each segment) would update the scene's records.
+        DesignerComponent *component;
+        if (element.kind == NetworkContent::Component::GridNode)
+            component = new GridNode(nullptr, takeNextId());
+        else
+            component = new Link(nullptr, takeNextId());
+        component->load(element);
+        if (scene)
+            scene->addItem(component);
+        // Ids come in ascending order: the end is where each one goes.
+        insert(cend(), component->id(), component);
+        const QString name = component->name();
+        if (!firstByName.contains(name))
+            firstByName.insert(name, component);
+        if (!goOn())
+            return false;
     }
-    const QString connectionTag = QStringLiteral("Connection");
-    QDomElement element = first;
-    if (!element.isNull() && element.tagName() != connectionTag)
-        element = element.nextSiblingElement(connectionTag);
-    for (; !element.isNull(); element = element.nextSiblingElement(connectionTag)) {
-        ItemSet ends;
-        for (const char *end : {"source", "destination"}) {
-            const QDomElement endElement = element.firstChildElement(QLatin1String(end));
-            if (DesignerItem *component = firstByName.value(endElement.attribute(QStringLiteral("name"))))
-                ends.insert(component->id(), component);
-        }
-        auto *connection = new Connection(scene, takeNextId());
+
+    for (const NetworkContent::Connection &element : content.connections) {
+        const int id = takeNextId();
+        DesignerComponent *source = element.hasSource ? firstByName.value(element.source) : nullptr;
+        DesignerComponent *destination = element.hasDestination ? firstByName.value(element.destination) : nullptr;
         // A connection whose ends did not both resolve has nothing to join and no names to be
         // written with: it is left out rather than kept as a dangling line.
-        if (connection->load(ends, element))
-            insert(connection->id(), connection);
-        else
-            delete connection;
+        if (source && destination) {
+            auto *connection = new Connection(nullptr, id);
+            connection->load(source, destination, element.points);
+            if (scene)
+                scene->addItem(connection);
+            insert(cend(), id, connection);
+        }
+        if (!goOn())
+            return false;
+    }
+    if (progress && !progress(total, total)) {
+        deleteAll();
+        return false;
     }
     return true;
 }

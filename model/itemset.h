@@ -6,9 +6,10 @@
 #include <QMap>
 #include <QPointF>
 
+#include "model/networkcontent.h"
+
 class Connection;
 class DesignerItem;
-class QDomElement;
 class QGraphicsScene;
 
 // Intermediate points of connections, by connection (selected or movable points of a group).
@@ -41,11 +42,16 @@ public:
     // missing from the set stays the original component).
     ItemSet cloneSet(bool pinUnselected) const;
 
-    // Reads the items of a network document, starting at the root's first child element:
-    // every component first (in document order), then every connection, each created in the
-    // scene with an id from takeNextId. A connection whose ends do not both name a component
-    // of the set is left out.
-    bool loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId, const QDomElement &first);
+    // Creates the items of a read document in the scene (or outside any scene when it is null),
+    // into this set, which starts empty:
+    // every component first (in document order), then every connection, each with an id from
+    // takeNextId. A connection end names the first component of that name; a connection whose
+    // ends do not both name one is left out, its id spent all the same. progress, when given,
+    // hears of the items made out of all (components and connections) now and then; when it
+    // returns false, every item made so far is deleted, the set is left empty and the result
+    // is false.
+    bool loadItems(QGraphicsScene *scene, const std::function<int()> &takeNextId, const NetworkContent &content,
+                   const LoadProgress &progress = LoadProgress());
 
 private:
     // For each connection of the set with at least one such point, its points of one kind.

@@ -1,7 +1,7 @@
 #include "model/link.h"
 
 Link::Link(QGraphicsScene *scene, int id)
-    : DesignerComponent(QPixmap(pictureFile()), scene, id)
+    : DesignerComponent(sharedPicture(pictureFile()), scene, id)
 {
 }
 
@@ -12,12 +12,11 @@ DesignerItem *Link::clone()
     return copy;
 }
 
-bool Link::load(ItemSet &items, const QDomElement &element)
+void Link::load(const NetworkContent::Component &element)
 {
-    DesignerComponent::load(items, element);
-    readValueElement(element, QStringLiteral("latency"), &linkLatency);
-    readValueElement(element, QStringLiteral("bandwidth"), &linkBandwidth);
-    return true;
+    DesignerComponent::load(element);
+    linkLatency = element.latency;
+    linkBandwidth = element.bandwidth;
 }
 
 QDomElement Link::save(QDomDocument &doc, QDomElement &parent)

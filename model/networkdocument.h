@@ -4,12 +4,14 @@
 #include <QDomDocument>
 #include <QString>
 
+#include "model/networkcontent.h"
+
 class ItemSet;
 class QIODevice;
 
 // The XML form of a network: a root element "network" named after the network, holding one
-// element per item. Builds, parses and writes whole documents; the items read and write their
-// own elements (load and save) and ItemSet::loadItems turns a parsed document into items.
+// element per item. Builds and writes whole documents from the items' own elements (save), and
+// reads documents into a NetworkContent, which ItemSet::loadItems turns into items.
 class NetworkDocument
 {
 public:
@@ -18,6 +20,8 @@ public:
         QString message;
         int line = 0;
         int column = 0;
+        // Set when the progress callback stopped the reading; the message is then empty.
+        bool cancelled = false;
     };
 
     // Every item of the set, in ascending id, under a root element "network" with the name.
@@ -27,11 +31,16 @@ public:
     // order, so the same document always gives the same bytes.
     static QByteArray toXml(const QDomDocument &document);
 
-    // Parses with namespace processing. Internal entities are expanded within Qt's limit, so a
-    // document built to expand without end is refused with a parse error.
-    static bool parse(QIODevice *device, QDomDocument *document, ParseError *error);
+    // Reads the whole document, with namespace processing, in time and memory proportional to
+    // its size. Internal entities are expanded within Qt's limit, so a document built to expand
+    // without end is refused with a parse error; external entities are never fetched. On
+    // failure, content is left empty and error holds the parser's message and position.
+    // progress, when given, hears of the bytes read out of the device's size.
+    static bool parse(QIODevice *device, NetworkContent *content, ParseError *error,
+                      const LoadProgress &progress = LoadProgress());
 
     // Replaces the file at path with content. The old file stays intact until the new content
-    // is completely on disk; on failure, false with the file's error text.
+    // is completely on disk, except in a folder that refuses new files: there the file is
+    // written in place. On failure, false with a text that says what went wrong.
     static bool writeFile(const QString &path, const QByteArray &content, QString *errorText);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // A double as documents, platform files and dialogs write it: C locale, general format at its
 // usual six significant digits (1e+07, 0.0005, 120), with more digits only where six would
@@ -9,4 +10,4 @@ QString numberText(double value);
 
 // A number as documents store it, read in the C locale; anything that is not a finite number
 // (an empty text, a word, nan, inf, an overflow) reads as 0.
-double numberFromText(const QString &text);
+double numberFromText(QStringView text);

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The private folder "Netsmith" under the temporary directory (QDir::tempPath, which follows
-// TMPDIR) where platform files are kept between runs. The temporary directory is shared with
-// other users, so the folder is only used when it is a real directory owned by this user and
-// closed to everyone else; a platform file found in it is only reused when it is a regular
-// file of ours, and a new one replaces the old name by renaming, never by writing through it.
+// TMPDIR) where platform files are written. The temporary directory is shared with other
+// users, so the folder is only used when it is a real directory owned by this user and closed
+// to everyone else.
+//
+// Each process writes its own file for each document, named after the document's path and
+// the process id, so that neither two documents with the same name nor two processes running
+// the same document ever write to the same file. Files of processes that have ended are
+// removed by the next process that writes one.
 class PlatformFolder
 {
+    Q_DECLARE_TR_FUNCTIONS(PlatformFolder)
+
 public:
     PlatformFolder();
 
@@ -16,17 +23,19 @@ public:
     QString path() const { return folderPath; }
 
     // Creates the folder with owner-only permissions when it is missing, and closes a folder
-    // of ours that is open to others. False when it cannot be created, or is a symbolic link,
-    // not a directory, or owned by another user.
-    bool prepare() const;
+    // of ours that is open to others. False when the folder cannot be used, with the reason
+    // in the user's terms: a missing temporary directory, a symbolic link, something that is
+    // not a folder, a folder of another user, or what the system said.
+    bool prepare(QString *reason = nullptr) const;
 
-    // The platform file of a network document: its base name (up to the first '.') followed
-    // by "_platform.xml", in this folder.
+    // The platform file of a network document for this process: the document's base name (up
+    // to the first '.'), eight hexadecimal digits that tell documents in different folders
+    // apart, the process id, then "_platform.xml": grid-1f0c9a2e-4711_platform.xml.
     QString platformFilePath(const QString &documentPath) const;
 
-    // True when the platform file can be used as it is: a regular file of ours, not a link,
-    // strictly newer than the document, which must exist.
-    static bool isFresh(const QString &platformPath, const QString &documentPath);
+    // Removes the platform files, finished or half written, of processes that no longer run.
+    // Only this user's own regular files are touched.
+    void removeLeftovers() const;
 
 private:
     QString basePath;

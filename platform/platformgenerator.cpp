@@ -1,14 +1,11 @@
 #include "platform/platformgenerator.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QGraphicsScene>
-#include <QHash>
-#include <QMessageBox>
-#include <QStatusBar>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 #include "model/connection.h"
@@ -17,180 +14,97 @@
 #include "model/link.h"
 #include "platform/platformfolder.h"
 #include "platform/platformwriter.h"
+#include "platform/routegraph.h"
+
+QStringList UnreachableHosts::messageLines() const
+{
+    QStringList lines;
+    for (const QPair<QString, QString> &pair : firstPairs)
+        lines << tr("Hosts %1 and %2 cannot reach each other.").arg(pair.first, pair.second);
+    const qint64 others = count - firstPairs.size();
+    if (others == 1)
+        lines << tr("And 1 more pair of hosts cannot reach each other.");
+    else if (others > 1)
+        lines << tr("And %1 more pairs of hosts cannot reach each other.").arg(others);
+    return lines;
+}
 
 namespace {
 
-// What a connection adds to the neighbours of the component at one of its ends: the source
-// when that is another component, otherwise the destination when that is another component.
-DesignerComponent *otherEnd(const Connection *connection, const DesignerComponent *component)
+// Renames a finished file to its target name. The file of an earlier run under that name is
+// only this process's own (the name holds its id): removed first, so that the rename does not
+// replace a file, which makes ext4 write the new one to disk at once.
+bool giveName(const QString &written, const QString &target)
 {
-    DesignerComponent *source = connection->source();
-    DesignerComponent *destination = connection->destination();
-    if (source && source != component)
-        return source;
-    if (destination && destination != component)
-        return destination;
-    return nullptr;
+    const QByteArray to = QFile::encodeName(target);
+    ::unlink(to.constData());
+    return std::rename(QFile::encodeName(written).constData(), to.constData()) == 0;
 }
-
-// The components of a scene as numbered vertices with their neighbour lists, built in one
-// pass over the connections in ascending id. Finding the connections of each component
-// through the scene's spatial index instead made most of the cost of a large network: the
-// index strokes every connection segment near the component, and all of them meet a hub.
-class RouteGraph
-{
-public:
-    explicit RouteGraph(QGraphicsScene *scene)
-    {
-        const ItemSet connections = ItemQueries::itemsOfType(scene, Connection::Type);
-        for (DesignerItem *item : connections) {
-            const auto *connection = static_cast<Connection *>(item);
-            for (DesignerComponent *end : {connection->source(), connection->destination()}) {
-                if (!end)
-                    continue;
-                if (DesignerComponent *next = otherEnd(connection, end)) {
-                    // Both first: numbering a new vertex may move the others.
-                    const int from = indexOf(end);
-                    const int to = indexOf(next);
-                    vertices[size_t(from)].next.push_back(to);
-                }
-            }
-        }
-    }
-
-    int indexOf(DesignerComponent *component)
-    {
-        const auto found = index.constFind(component);
-        if (found != index.cend())
-            return *found;
-        const int added = int(vertices.size());
-        index.insert(component, added);
-        Vertex vertex;
-        vertex.item = component;
-        vertex.gridNode = component->type() == GridNode::Type;
-        vertex.link = component->type() == Link::Type;
-        vertices.push_back(vertex);
-        return added;
-    }
-
-    // -1 for a component that no connection reaches and that was never added.
-    int find(DesignerComponent *component) const { return index.value(component, -1); }
-
-    DesignerComponent *item(int v) const { return vertices[size_t(v)].item; }
-    bool isLink(int v) const { return vertices[size_t(v)].link; }
-    const std::vector<int> &neighbours(int v) const { return vertices[size_t(v)].next; }
-
-    // The attribute text of a component's name, prepared on first use.
-    const QByteArray &name(int v)
-    {
-        Vertex &vertex = vertices[size_t(v)];
-        if (!vertex.named) {
-            vertex.name = PlatformWriter::attributeText(vertex.item->name());
-            vertex.named = true;
-        }
-        return vertex.name;
-    }
-
-    // Depth-first enumeration of the simple paths from start that avoid the blocked vertices:
-    // each time a grid node is reached, found(path, node) is called with path holding start
-    // and the components crossed so far. The search never continues through a grid node. The
-    // order is the pre-order of the neighbour lists, the same as that of a recursive search
-    // that hands each branch a copy of the items on its own way.
-    template<typename Found>
-    void search(int start, const std::vector<char> &blocked, Found found) const
-    {
-        struct Frame {
-            int vertex;
-            size_t next;
-        };
-        std::vector<Frame> stack{{start, 0}};
-        std::vector<int> path{start};
-        std::vector<char> onPath(vertices.size(), 0);
-        onPath[size_t(start)] = 1;
-        while (!stack.empty()) {
-            Frame &frame = stack.back();
-            const std::vector<int> &next = vertices[size_t(frame.vertex)].next;
-            if (frame.next == next.size()) {
-                onPath[size_t(frame.vertex)] = 0;
-                stack.pop_back();
-                path.pop_back();
-                continue;
-            }
-            const int x = next[frame.next++];
-            if (onPath[size_t(x)] || (size_t(x) < blocked.size() && blocked[size_t(x)]))
-                continue;
-            if (vertices[size_t(x)].gridNode) {
-                found(path, x);
-                continue;
-            }
-            path.push_back(x);
-            onPath[size_t(x)] = 1;
-            stack.push_back({x, 0});
-        }
-    }
-
-    size_t size() const { return vertices.size(); }
-
-private:
-    struct Vertex {
-        DesignerComponent *item = nullptr;
-        bool gridNode = false;
-        bool link = false;
-        bool named = false;
-        QByteArray name;
-        std::vector<int> next;
-    };
-
-    std::vector<Vertex> vertices;
-    QHash<DesignerComponent *, int> index;
-};
 
 } // namespace
 
-PlatformGenerator::PlatformGenerator(QGraphicsScene *scene, const QString &documentPath, QWidget *parent,
-                                     QStatusBar *statusBar)
+PlatformGenerator::PlatformGenerator(QGraphicsScene *scene, const QString &documentPath, Progress progress)
     : scene(scene)
     , documentPath(documentPath)
-    , parent(parent)
-    , statusBar(statusBar)
+    , progress(std::move(progress))
 {
 }
 
-QString PlatformGenerator::createPlatformFile()
+QString PlatformGenerator::folderError()
 {
+    return tr("Cannot create directory to store Platform file.");
+}
+
+QString PlatformGenerator::fileError()
+{
+    return tr("Cannot write Platform file.");
+}
+
+QString PlatformGenerator::progressMessage(int percent)
+{
+    return tr("Platform File: %1%").arg(percent);
+}
+
+PlatformGenerator::Result PlatformGenerator::createPlatformFile()
+{
+    Result result;
     const PlatformFolder folder;
-    if (!folder.prepare()) {
-        // Texts of the main window, whose operation this is.
-        QMessageBox::critical(parent, QCoreApplication::translate("Netsmith", "Simgrid Simulation Error"),
-                              QCoreApplication::translate("Netsmith",
-                                                          "Cannot create directory to store Platform file."));
-        return QString();
+    QString reason;
+    if (!folder.prepare(&reason)) {
+        result.failure = Failure::Folder;
+        result.error = folderError() + QLatin1Char('\n') + reason;
+        return result;
     }
+    folder.removeLeftovers();
 
     const QString target = QFileInfo(folder.platformFilePath(documentPath)).absoluteFilePath();
-    if (PlatformFolder::isFresh(target, documentPath))
-        return target;
-
-    // Written under a new private name and renamed over the target: a link planted under the
-    // target's name is replaced, never followed, and a failed write leaves the old file whole.
+    // Written under a new private name, then given the target's name: whatever lay under that
+    // name (a link, a file of an earlier run) is replaced, never followed, and the name never
+    // holds a partly written file.
     QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    bool written = file.open() && writePlatform(&file);
-    if (written) {
+    if (!file.open()) {
+        reason = file.errorString();
+    } else if (!writePlatform(&file, &result.unreachable)) {
+        reason = file.errorString();
+    } else {
         file.close();
-        written = file.error() == QFileDevice::NoError
-                  && std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData())
-                         == 0;
+        if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
+        else if (!giveName(file.fileName(), target))
+            reason = qt_error_string(errno);
     }
-    if (!written) {
-        QMessageBox::warning(parent, QStringLiteral("Tarvello"),
-                             QCoreApplication::translate("Netsmith", "Cannot write Platform file."));
-        return QString();
+    if (!reason.isEmpty()) {
+        result.failure = Failure::File;
+        result.error = fileError() + QLatin1Char('\n') + tr("%1 could not be written: %2.").arg(target, reason);
+        result.unreachable = UnreachableHosts();
+        return result;
     }
     file.setAutoRemove(false);
-    return target;
+    result.path = target;
+    return result;
 }
 
-bool PlatformGenerator::writePlatform(QIODevice *device)
+bool PlatformGenerator::writePlatform(QIODevice *device, UnreachableHosts *unreachable)
 {
     PlatformWriter writer(device);
     writer.writeHeader();
@@ -210,39 +124,62 @@ bool PlatformGenerator::writePlatform(QIODevice *device)
     writer.writeLoopbackLink();
     for (int node : nodes)
         writer.writeLoopbackRoute(graph.name(node));
-    showProgress(0);
+    reportProgress(0);
 
-    const std::vector<char> noneBlocked;
-    int progress = 0;
-    for (int source : nodes) {
-        const QByteArray &sourceName = graph.name(source);
-        graph.search(source, noneBlocked, [&](const std::vector<int> &path, int destination) {
-            // The path holds the source node and the components crossed; those are links, and
-            // a document may join two nodes directly, which gives a route without elements.
-            bool hasLinks = false;
-            for (int v : path)
-                hasLinks = hasLinks || graph.isLink(v);
-            writer.startRoute(sourceName, graph.name(destination), hasLinks);
-            if (!hasLinks)
+    // The route elements of the path being searched, as text: each route copies them whole.
+    struct Visitor {
+        const RouteGraph &graph;
+        PlatformWriter &writer;
+        std::vector<QByteArray> elements; // of the links, by vertex, prepared on first use
+        std::string path;
+        std::vector<size_t> lengths;      // of path before each vertex entered
+        QByteArray opening;
+
+        void enter(int v)
+        {
+            lengths.push_back(path.size());
+            if (!graph.isLink(v))
                 return;
-            for (int v : path) {
-                if (graph.isLink(v))
-                    writer.writeRouteElement(graph.name(v));
-            }
-            writer.endRoute();
-        });
-        progress += 100;
-        showProgress(progress / int(nodes.size()));
+            QByteArray &element = elements[size_t(v)];
+            if (element.isEmpty())
+                element = PlatformWriter::routeElement(graph.name(v));
+            path.append(element.constData(), size_t(element.size()));
+        }
+        void leave(int)
+        {
+            path.resize(lengths.back());
+            lengths.pop_back();
+        }
+        void found(int node) { writer.writeRoute(opening, graph.name(node), path); }
+    } visitor{graph, writer, std::vector<QByteArray>(graph.size()), {}, {}, {}};
+
+    std::vector<char> visited(graph.size());
+    int done = 0;
+    for (size_t s = 0; s < nodes.size(); ++s) {
+        const int source = nodes[s];
+        visitor.opening = PlatformWriter::routeOpening(graph.name(source));
+        std::fill(visited.begin(), visited.end(), 0);
+        graph.search(source, visited, visitor);
+        // Reaching is mutual, so the nodes after the source say all there is to say.
+        for (size_t d = s + 1; d < nodes.size(); ++d) {
+            if (visited[size_t(nodes[d])])
+                continue;
+            if (unreachable->firstPairs.size() < UnreachableHosts::Named)
+                unreachable->firstPairs.append({graph.item(source)->name(), graph.item(nodes[d])->name()});
+            ++unreachable->count;
+        }
+        done += 100;
+        reportProgress(done / int(nodes.size()));
     }
 
     writer.writeFooter();
     return writer.flush();
 }
 
-void PlatformGenerator::showProgress(int percent)
+void PlatformGenerator::reportProgress(int percent)
 {
-    if (statusBar)
-        statusBar->showMessage(QCoreApplication::translate("Netsmith", "Platform File: %1%").arg(percent), 10000);
+    if (progress)
+        progress(percent);
 }
 
 QList<PlatformGenerator::Path> PlatformGenerator::findRoutes(GridNode *start)
@@ -258,21 +195,23 @@ QList<PlatformGenerator::Path> PlatformGenerator::findPaths(DesignerItem *curren
         return result;
     RouteGraph graph(scene);
     const int start = graph.indexOf(component);
-    std::vector<char> blocked(graph.size(), 0);
+    std::vector<char> marks(graph.size(), 0);
     for (DesignerItem *item : std::as_const(visited)) {
         // An item that no connection reaches cannot be met by the search anyway.
         const int v = graph.find(DesignerComponent::fromItem(item));
         if (v >= 0)
-            blocked[size_t(v)] = 1;
+            marks[size_t(v)] = 1;
     }
-    graph.search(start, blocked, [&](const std::vector<int> &path, int destination) {
-        Path found;
-        found.reserve(qsizetype(path.size()) + 1);
-        for (int v : path)
-            found.append(graph.item(v));
-        found.append(graph.item(destination));
-        result.append(found);
-    });
+    struct Visitor {
+        const RouteGraph &graph;
+        QList<Path> &result;
+        Path path;
+
+        void enter(int v) { path.append(graph.item(v)); }
+        void leave(int) { path.removeLast(); }
+        void found(int node) { result.append(path + Path{graph.item(node)}); }
+    } visitor{graph, result, {graph.item(start)}};
+    graph.search(start, marks, visitor);
     return result;
 }
 
@@ -284,7 +223,7 @@ QList<DesignerItem *> PlatformGenerator::neighbours(DesignerComponent *component
         const auto *connection = static_cast<Connection *>(item);
         if (connection->source() != component && connection->destination() != component)
             continue;
-        if (DesignerComponent *next = otherEnd(connection, component))
+        if (DesignerComponent *next = RouteGraph::otherEnd(connection->source(), connection->destination(), component))
             result.append(next);
     }
     return result;

@@ -7,15 +7,17 @@
 
 namespace {
 
-// Text is handed to the device once the buffer holds about this many bytes.
-constexpr qsizetype FlushSize = 1 << 16;
+// The size of the buffer, handed to the device whenever the next piece does not fit.
+constexpr qsizetype FlushSize = 1 << 20;
 
 } // namespace
 
 PlatformWriter::PlatformWriter(QIODevice *device)
     : device(device)
+    , buffer(new char[FlushSize])
+    , end(buffer.get())
+    , capacityEnd(buffer.get() + FlushSize)
 {
-    buffer.reserve(FlushSize + 4096);
 }
 
 void PlatformWriter::writeHeader()
@@ -30,9 +32,8 @@ void PlatformWriter::writeCpu(const QByteArray &name, double power)
     put("<cpu name=\"");
     put(name);
     put("\" power=\"");
-    put(numberText(power));
+    put(cachedNumberText(power));
     put("\"/>\n");
-    flushIfFull();
 }
 
 void PlatformWriter::writeNetworkLink(const QByteArray &name, double bandwidth, double latency)
@@ -40,11 +41,10 @@ void PlatformWriter::writeNetworkLink(const QByteArray &name, double bandwidth, 
     put("<network_link name=\"");
     put(name);
     put("\" bandwidth=\"");
-    put(numberText(bandwidth));
+    put(cachedNumberText(bandwidth));
     put("\" latency=\"");
-    put(numberText(latency));
+    put(cachedNumberText(latency));
     put("\"/>\n");
-    flushIfFull();
 }
 
 void PlatformWriter::writeLoopbackLink()
@@ -57,36 +57,18 @@ void PlatformWriter::writeLoopbackLink()
 
 void PlatformWriter::writeLoopbackRoute(const QByteArray &node)
 {
-    startRoute(node, node, true);
-    writeRouteElement(QByteArrayLiteral("loopback"));
-    endRoute();
+    static const std::string loopback = routeElement(QByteArrayLiteral("loopback")).toStdString();
+    writeRoute(routeOpening(node), node, loopback);
 }
 
-void PlatformWriter::startRoute(const QByteArray &source, const QByteArray &destination, bool hasElements)
+QByteArray PlatformWriter::routeOpening(const QByteArray &source)
 {
-    put("<route src=\"");
-    put(source);
-    put("\" dst=\"");
-    put(destination);
-    if (hasElements) {
-        put("\">\n");
-    } else {
-        put("\"/>\n");
-        flushIfFull();
-    }
+    return QByteArrayLiteral("<route src=\"") + source + QByteArrayLiteral("\" dst=\"");
 }
 
-void PlatformWriter::writeRouteElement(const QByteArray &link)
+QByteArray PlatformWriter::routeElement(const QByteArray &link)
 {
-    put("    <route_element name=\"");
-    put(link);
-    put("\"/>\n");
-}
-
-void PlatformWriter::endRoute()
-{
-    put("</route>\n");
-    flushIfFull();
+    return QByteArrayLiteral("    <route_element name=\"") + link + QByteArrayLiteral("\"/>\n");
 }
 
 void PlatformWriter::writeFooter()
@@ -96,16 +78,24 @@ void PlatformWriter::writeFooter()
 
 bool PlatformWriter::flush()
 {
-    if (!buffer.empty() && !failed)
-        failed = device->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size());
-    buffer.clear(); // keeps the capacity for the next piece
+    const qint64 size = end - buffer.get();
+    if (size > 0 && !failed)
+        failed = device->write(buffer.get(), size) != size;
+    end = buffer.get();
     return !failed;
 }
 
-void PlatformWriter::flushIfFull()
+void PlatformWriter::putAfterFlush(const char *text, size_t size)
 {
-    if (buffer.size() >= size_t(FlushSize))
-        flush();
+    flush();
+    // A piece as large as the buffer, such as the elements of a long route, goes straight on.
+    if (size >= size_t(FlushSize)) {
+        if (!failed)
+            failed = device->write(text, qint64(size)) != qint64(size);
+        return;
+    }
+    std::memcpy(end, text, size);
+    end += size;
 }
 
 QByteArray PlatformWriter::attributeText(const QString &text)
@@ -134,6 +124,17 @@ QByteArray PlatformWriter::attributeText(const QString &text)
         }
     }
     return escaped.toUtf8();
+}
+
+const QByteArray &PlatformWriter::cachedNumberText(double value)
+{
+    // Keyed by the bits: 0 and -0 are written differently.
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    auto found = numbers.find(bits);
+    if (found == numbers.end())
+        found = numbers.insert(bits, numberText(value));
+    return *found;
 }
 
 QByteArray PlatformWriter::numberText(double value)

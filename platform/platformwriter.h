@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 class QIODevice;
@@ -12,8 +15,8 @@ class QIODevice;
 // the same value, so that the same network always gives the same bytes. Text is gathered in
 // a buffer and handed to the device in large pieces.
 //
-// Names are passed already escaped and encoded by attributeText(): a generator prepares each
-// component name once per file instead of once per route that mentions it.
+// Names are passed already escaped and encoded by attributeText(), and routes are joined from
+// pieces prepared once: a route costs a few copies of bytes, whatever its length.
 class PlatformWriter
 {
 public:
@@ -28,10 +31,25 @@ public:
     // The link named "loopback" and the route of a node to itself through it.
     void writeLoopbackLink();
     void writeLoopbackRoute(const QByteArray &node);
-    // A route with no element is written as an empty element.
-    void startRoute(const QByteArray &source, const QByteArray &destination, bool hasElements);
-    void writeRouteElement(const QByteArray &link);
-    void endRoute();
+    // Pieces of routes, prepared once and joined for every route: the opening of the routes
+    // of a source, up to the destination's name, and the line of a route element.
+    static QByteArray routeOpening(const QByteArray &source);
+    static QByteArray routeElement(const QByteArray &link);
+    // A route: its opening, the destination's name and its route elements, one after the
+    // other; a route with no element is written as an empty element.
+    void writeRoute(const QByteArray &opening, const QByteArray &destination, const std::string &elements)
+    {
+        put(opening);
+        put(destination);
+        if (elements.empty()) {
+            put("\"/>\n");
+        } else {
+            put("\">\n");
+            put(elements);
+            put("</route>\n");
+        }
+    }
+
     // The closing tag, with no line feed after it.
     void writeFooter();
 
@@ -49,12 +67,28 @@ private:
     template<size_t N>
     void put(const char (&text)[N])
     {
-        buffer.append(text, N - 1);
+        put(text, N - 1);
     }
-    void put(const QByteArray &text) { buffer.append(text.constData(), size_t(text.size())); }
-    void flushIfFull();
+    void put(const QByteArray &text) { put(text.constData(), size_t(text.size())); }
+    void put(const std::string &text) { put(text.data(), text.size()); }
+    // Most routes are a few short pieces: their copy into the buffer is kept inline.
+    void put(const char *text, size_t size)
+    {
+        if (size > size_t(capacityEnd - end)) {
+            putAfterFlush(text, size);
+            return;
+        }
+        std::memcpy(end, text, size);
+        end += size;
+    }
+    void putAfterFlush(const char *text, size_t size);
+    // Most networks give many components the same value.
+    const QByteArray &cachedNumberText(double value);
 
     QIODevice *device;
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
+    char *end = nullptr;
+    char *capacityEnd = nullptr;
     bool failed = false;
+    QHash<quint64, QByteArray> numbers; // the text of each value written, by its bits
 };

@@ -11,10 +11,13 @@
     curve.addPoint(0.0, 1.5)
 
 The objects belong to the application: dropping a Python reference never destroys them, and
-they must not be used after the run that produced them is cleared.
+they must not be used after the run that produced them is cleared. The members are those of
+gridsim.apitable; each method calls the flat function Class_member of `_sg_script_api` with
+the object first, as SWIG's proxy classes do.
 """
 
 import _sg_script_api as _api
+from gridsim import apitable
 
 
 class _Proxy:
@@ -37,145 +40,38 @@ class _Proxy:
         return hash(self.this)
 
 
-class SimgridSimulationInterface(_Proxy):
-    """The application as a script sees it; get the one object with instance()."""
+def _method(class_name, member):
+    function = getattr(_api, apitable.flat_name(class_name, member))
 
-    @staticmethod
-    def instance():
-        return _api.SimgridSimulationInterface_instance()
+    def method(self, *args):
+        return function(self, *args)
 
-    def setComponentMessage(self, name, message):
-        return _api.SimgridSimulationInterface_setComponentMessage(self, name, message)
-
-    def setComponentRedLevel(self, name, level):
-        return _api.SimgridSimulationInterface_setComponentRedLevel(self, name, level)
-
-    def incComponentRedLevel(self, name):
-        return _api.SimgridSimulationInterface_incComponentRedLevel(self, name)
-
-    def decComponentRedLevel(self, name):
-        return _api.SimgridSimulationInterface_decComponentRedLevel(self, name)
-
-    def scriptStdoutMsg(self, msg):
-        return _api.SimgridSimulationInterface_scriptStdoutMsg(self, msg)
-
-    def scriptStderrMsg(self, msg):
-        return _api.SimgridSimulationInterface_scriptStderrMsg(self, msg)
-
-    def createGraphic(self):
-        return _api.SimgridSimulationInterface_createGraphic(self)
+    method.__name__ = member
+    method.__qualname__ = f"{class_name}.{member}"
+    return method
 
 
-class SimulationGraphicCurve(_Proxy):
-    """One curve of a result graph."""
-
-    _solid_line = _api.SimulationGraphicCurve__solid_line
-    _dash_line = _api.SimulationGraphicCurve__dash_line
-    _dot_line = _api.SimulationGraphicCurve__dot_line
-    _dash_dot_line = _api.SimulationGraphicCurve__dash_dot_line
-    _dash_dot_dot_line = _api.SimulationGraphicCurve__dash_dot_dot_line
-    solid_line = _solid_line
-    dash_line = _dash_line
-    dot_line = _dot_line
-    dash_dot_line = _dash_dot_line
-    dash_dot_dot_line = _dash_dot_dot_line
-
-    def addPoint(self, x, y):
-        return _api.SimulationGraphicCurve_addPoint(self, x, y)
-
-    def removePoint(self, x, y):
-        return _api.SimulationGraphicCurve_removePoint(self, x, y)
-
-    def setColor(self, *args):
-        """setColor(r, g, b) or setColor(r, g, b, a), each component 0 to 255."""
-        return _api.SimulationGraphicCurve_setColor(self, *args)
-
-    def setStyle(self, style):
-        return _api.SimulationGraphicCurve_setStyle(self, style)
-
-    def setWidth(self, width):
-        return _api.SimulationGraphicCurve_setWidth(self, width)
-
-    def setText(self, text):
-        return _api.SimulationGraphicCurve_setText(self, text)
-
-    def text(self):
-        return _api.SimulationGraphicCurve_text(self)
+def _proxy_class(class_name, doc, extra):
+    namespace = {"__doc__": doc, "__module__": __name__, **extra}
+    for member in apitable.MEMBERS[class_name]:
+        namespace[member.name] = _method(class_name, member.name)
+    cls = type(class_name, (_Proxy,), namespace)
+    getattr(_api, apitable.flat_name(class_name, "swigregister"))(cls)
+    return cls
 
 
-class SimulationGraphic(_Proxy):
-    """A result graph: title, axis texts, optional fixed axis limits and curves."""
+_LINE_STYLES = {name: getattr(_api, constant) for name, constant in
+                ((name, f"{apitable.CURVE}__{name}") for name in apitable.LINE_STYLES)}
 
-    def setTitle(self, title):
-        return _api.SimulationGraphic_setTitle(self, title)
+SimgridSimulationInterface = _proxy_class(
+    apitable.INTERFACE, "The application as a script sees it; get the one object with instance().",
+    {"instance": staticmethod(_api.SimgridSimulationInterface_instance)})
+SimulationGraphicCurve = _proxy_class(
+    apitable.CURVE, "One curve of a result graph. setColor(r, g, b) or setColor(r, g, b, a), "
+    "each component 0 to 255; setStyle takes one of the line style constants.",
+    {**_LINE_STYLES, **{f"_{name}": value for name, value in _LINE_STYLES.items()}})
+SimulationGraphic = _proxy_class(
+    apitable.GRAPHIC, "A result graph: title, axis texts, optional fixed axis limits and curves.",
+    {})
 
-    def title(self):
-        return _api.SimulationGraphic_title(self)
-
-    def createCurve(self):
-        return _api.SimulationGraphic_createCurve(self)
-
-    def curveCount(self):
-        return _api.SimulationGraphic_curveCount(self)
-
-    def curve(self, index):
-        return _api.SimulationGraphic_curve(self, index)
-
-    def setXText(self, text):
-        return _api.SimulationGraphic_setXText(self, text)
-
-    def xText(self):
-        return _api.SimulationGraphic_xText(self)
-
-    def setYText(self, text):
-        return _api.SimulationGraphic_setYText(self, text)
-
-    def yText(self):
-        return _api.SimulationGraphic_yText(self)
-
-    def setMaxX(self, value):
-        return _api.SimulationGraphic_setMaxX(self, value)
-
-    def maxX(self):
-        return _api.SimulationGraphic_maxX(self)
-
-    def maxXSet(self):
-        return _api.SimulationGraphic_maxXSet(self)
-
-    def setMaxY(self, value):
-        return _api.SimulationGraphic_setMaxY(self, value)
-
-    def maxY(self):
-        return _api.SimulationGraphic_maxY(self)
-
-    def maxYSet(self):
-        return _api.SimulationGraphic_maxYSet(self)
-
-    def setMinX(self, value):
-        return _api.SimulationGraphic_setMinX(self, value)
-
-    def minX(self):
-        return _api.SimulationGraphic_minX(self)
-
-    def minXSet(self):
-        return _api.SimulationGraphic_minXSet(self)
-
-    def setMinY(self, value):
-        return _api.SimulationGraphic_setMinY(self, value)
-
-    def minY(self):
-        return _api.SimulationGraphic_minY(self)
-
-    def minYSet(self):
-        return _api.SimulationGraphic_minYSet(self)
-
-
-_api.SimgridSimulationInterface_swigregister(SimgridSimulationInterface)
-_api.SimulationGraphicCurve_swigregister(SimulationGraphicCurve)
-_api.SimulationGraphic_swigregister(SimulationGraphic)
-
-SimulationGraphicCurve__solid_line = _api.SimulationGraphicCurve__solid_line
-SimulationGraphicCurve__dash_line = _api.SimulationGraphicCurve__dash_line
-SimulationGraphicCurve__dot_line = _api.SimulationGraphicCurve__dot_line
-SimulationGraphicCurve__dash_dot_line = _api.SimulationGraphicCurve__dash_dot_line
-SimulationGraphicCurve__dash_dot_dot_line = _api.SimulationGraphicCurve__dash_dot_dot_line
+globals().update({f"{apitable.CURVE}__{name}": value for name, value in _LINE_STYLES.items()})

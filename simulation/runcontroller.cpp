@@ -1,7 +1,10 @@
 #include "simulation/runcontroller.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
 #include <QMutexLocker>
@@ -12,6 +15,8 @@
 #include "editor/documentcontroller.h"
 #include "editor/editingcontext.h"
 #include "model/windowtexts.h"
+#include "platform/platformfolder.h"
+#include "platform/platformgenerator.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
 #include "simulation/paintthrottle.h"
@@ -30,15 +35,16 @@ QString timeText(double t)
 
 } // namespace
 
-RunController::RunController(EditingContext *document, DocumentController *documents, PlatformWriter writePlatform,
-                             QTextEdit *output, QWidget *drawingView, QWidget *dialogParent)
-    : documents(documents)
-    , writePlatform(std::move(writePlatform))
+RunController::RunController(EditingContext *document, DocumentController *documents, QTextEdit *output,
+                             QWidget *drawingView, QWidget *dialogParent)
+    : document(document)
+    , documents(documents)
     , output(output)
     , drawingView(drawingView)
     , dialogParent(dialogParent)
     , simulationObject(std::make_unique<SimgridSimulation>(&host))
-    , simulationDisplay(output, document->scene())
+    , panel(output)
+    , simulationDisplay(&panel, document->scene())
 {
     connect(simulationObject.get(), &SimgridSimulation::simulationFinished, this,
             [this](bool stoppedFlag, bool errorFlag, int) { simulationFinished(stoppedFlag, errorFlag); },
@@ -62,8 +68,9 @@ void RunController::run(const QString &tempEntry, const QString &scriptFile, con
     Q_EMIT statusMessage(WindowTexts::tr("Simulating ..."), 0);
     stopRequested = false;
     pauseRequested = false;
-    paused = false;
+    setPaused(false);
     simulationDisplay.fillComponents();
+    announceRun(tempEntry, scriptFile);
     if (openOutputWindow())
         Q_EMIT outputWanted();
 
@@ -71,41 +78,81 @@ void RunController::run(const QString &tempEntry, const QString &scriptFile, con
         // Nothing ran: the run commands come back and "Simulating ..." goes.
         Q_EMIT statusMessage(QString(), 0);
         Q_EMIT runningChanged(false);
+        panel.endTranscript();
         busy = false;
         return;
     }
     waitForRunEnd();
     reportEnd();
+    panel.endTranscript();
     busy = false;
 
     if (!host.graphics().isEmpty() && !error)
         Q_EMIT graphicsReady();
 }
 
+// Each run starts with a line naming its template and the time of day, so that nobody takes
+// an earlier run's messages for this one's; its whole output also goes to a transcript file in
+// the private folder.
+void RunController::announceRun(const QString &tempEntry, const QString &scriptFile)
+{
+    QString name;
+    QString script;
+    if (!readTemplateEntry(tempEntry, name, script))
+        name = QFileInfo(scriptFile).fileName();
+    const PlatformFolder folder;
+    panel.beginTranscript(folder.prepare() ? QDir(folder.path()).filePath(
+                                                 QStringLiteral("output-%1.txt").arg(QCoreApplication::applicationPid()))
+                                           : QString());
+    panel.append(WindowTexts::tr("——— %1, %2 ———")
+                     .arg(name, QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"))),
+                 true);
+}
+
 bool RunController::prepareRun(const QString &scriptFile, const QString &deployFile)
 {
-    output->append(WindowTexts::tr("Saving network..."));
+    panel.append(WindowTexts::tr("Saving network..."));
     // As File > Save does, without forcing: an untitled network asks for a file first.
     if (!documents->fileSave(false))
         return false;
-    output->append(WindowTexts::tr("Building Platform file..."));
-    const QString platformFile = writePlatform();
-    if (platformFile.isEmpty()) {
-        output->append(WindowTexts::tr("Error creating Platform file."));
+    if (platformCheck && !platformCheck(deployFile)) {
+        panel.append(WindowTexts::tr("The network has errors: the run does not start."), true);
         return false;
     }
-    output->append(WindowTexts::tr("Done."));
-    output->append(WindowTexts::tr("Initializing Python..."));
+    panel.append(WindowTexts::tr("Building Platform file..."));
+    const QString platformFile = createPlatformFile();
+    if (platformFile.isEmpty()) {
+        panel.append(WindowTexts::tr("Error creating Platform file."));
+        return false;
+    }
+    panel.append(WindowTexts::tr("Done."));
+    panel.append(WindowTexts::tr("Initializing Python..."));
     if (!simulationObject->initPython()) {
         QMessageBox::critical(dialogParent, WindowTexts::tr("Simgrid Simulation Error"), WindowTexts::tr("Cannot initialize."));
         return false;
     }
-    output->append(WindowTexts::tr("Done."));
-    output->append(WindowTexts::tr("Running..."));
+    panel.append(WindowTexts::tr("Done."));
+    panel.append(WindowTexts::tr("Running..."));
     running = true;
     simulationObject->startSimulation(scriptFile, platformFile, deployFile);
     lastTime = simulationObject->simulationTime();
     return true;
+}
+
+QString RunController::createPlatformFile()
+{
+    PlatformGenerator generator(document->scene(), document->filePath(), [this](int percent) {
+        Q_EMIT statusMessage(PlatformGenerator::progressMessage(percent), 10000);
+    });
+    const PlatformGenerator::Result result = generator.createPlatformFile();
+    if (result.failure == PlatformGenerator::Failure::Folder)
+        QMessageBox::critical(dialogParent, WindowTexts::tr("Simgrid Simulation Error"), result.error);
+    else if (result.failure == PlatformGenerator::Failure::File)
+        QMessageBox::warning(dialogParent, QStringLiteral("Tarvello"), result.error);
+    // Said once, before the run, so that a failed transfer later is no surprise.
+    for (const QString &line : result.unreachable.messageLines())
+        panel.append(line, true);
+    return result.path;
 }
 
 // Keeps the window working while the thread runs: a local event loop that ends with the run,
@@ -119,9 +166,14 @@ void RunController::waitForRunEnd()
     QTimer timer;
     timer.setInterval(frameInterval);
     connect(&timer, &QTimer::timeout, &loop, [this, &loop, &throttle] {
-        if (stopRequested)
-            simulationObject->stopSimulation(); // the script may not have been able to stop yet
+        // A run asked to pause holds at the next event it shows, or where its child holds,
+        // whichever comes first: a run that shows no events is held all the same.
+        if (pauseRequested && simulationObject->heldAt()) {
+            pauseRequested = false;
+            setPaused(true);
+        }
         updateSimulationTime();
+        panel.trim();
         throttle.frame();
         if (!running)
             loop.quit();
@@ -144,7 +196,20 @@ void RunController::waitForRunEnd()
 void RunController::updateSimulationTime()
 {
     lastTime = simulationObject->simulationTime();
-    Q_EMIT statusMessage(WindowTexts::tr("Simulating ... %1").arg(timeText(lastTime)), 0);
+    if (paused)
+        Q_EMIT statusMessage(WindowTexts::tr("Paused at %1").arg(timeText(lastTime)), 0);
+    else
+        Q_EMIT statusMessage(WindowTexts::tr("Simulating ... %1").arg(timeText(lastTime)), 0);
+}
+
+void RunController::setPaused(bool value)
+{
+    if (paused == value)
+        return;
+    paused = value;
+    Q_EMIT pausedChanged(value);
+    if (running)
+        updateSimulationTime();
 }
 
 void RunController::reportEnd()
@@ -153,10 +218,16 @@ void RunController::reportEnd()
         simulationDisplay.appendLine(WindowTexts::tr("\nUser Break.\n"), true);
     else
         simulationDisplay.appendLine(WindowTexts::tr("\nSimulationTime: %1\n").arg(timeText(lastTime)), true);
-    Q_EMIT statusMessage(error ? WindowTexts::tr("Simulation Finished with Errors") : WindowTexts::tr("Simulation Finished"), 10000);
+    // A run that the user stopped did not fail: its end says so, not "Finished with Errors".
+    if (stopped)
+        Q_EMIT statusMessage(WindowTexts::tr("Simulation Stopped"), 10000);
+    else if (error)
+        Q_EMIT statusMessage(WindowTexts::tr("Simulation Finished with Errors"), 10000);
+    else
+        Q_EMIT statusMessage(WindowTexts::tr("Simulation Finished"), 10000);
     stopRequested = false;
     pauseRequested = false;
-    paused = false;
+    setPaused(false);
     Q_EMIT runningChanged(false);
 }
 
@@ -217,25 +288,34 @@ void RunController::runAgain()
         run(entry, templateScript(entry), templateDeploy(entry));
 }
 
-// The script is asked to stop at once, whether or not its thread is held at an event: a run
-// that shows no events could not be stopped otherwise.
+// The run ends at once, whether or not it is held at an event: its child process is ended
+// whatever the script does.
 void RunController::stop()
 {
     stopRequested = true;
+    pauseRequested = false;
     simulationObject->stopSimulation();
     if (paused) {
-        paused = false;
+        setPaused(false);
         releaseHeldThread();
     }
 }
 
 void RunController::changePauseState()
 {
+    // The simulation child itself holds, not only the display: while paused it makes no
+    // progress at all. Pause toggles: pressed again before the run is held, it takes the
+    // request back.
     if (paused) {
-        paused = false;
+        simulationObject->resume();
+        setPaused(false);
         releaseHeldThread();
+    } else if (pauseRequested) {
+        pauseRequested = false;
+        simulationObject->resume();
     } else {
         pauseRequested = true;
+        simulationObject->pause();
     }
 }
 
@@ -284,11 +364,10 @@ void RunController::showEvent(SimulationEvent *event)
         paintThrottle->noteChange();
     if (!event->mutex())
         return; // shown synchronously on this thread: nobody waits for it
-    if (stopRequested)
-        simulationObject->stopSimulation();
-    if (pauseRequested && !stopRequested) {
+    // A pause holds the run also after a stop request that the script did not follow.
+    if (pauseRequested) {
         pauseRequested = false;
-        paused = true;
+        setPaused(true);
         return;
     }
     releaseHeldThread();
@@ -327,12 +406,11 @@ void RunController::shutdown()
         eventHeld = false;
         waitCondition.wakeAll();
     }
-    paused = false;
+    setPaused(false);
     pauseRequested = false;
-    if (simulationObject->isRunning()) {
-        simulationObject->stopSimulation();
-        simulationObject->wait();
-    }
+    // Bounded: closing the window never hangs on a run that will not end.
+    if (simulationObject->isRunning() && !simulationObject->stopAndWait(2000))
+        qWarning("The simulation did not end in time; the window closes all the same");
 }
 
 void RunController::customEvent(QEvent *event)

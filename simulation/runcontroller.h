@@ -12,6 +12,7 @@
 #include <QWaitCondition>
 
 #include "simulation/linebuffer.h"
+#include "simulation/outputpanel.h"
 #include "simulation/scripthost.h"
 #include "simulation/simulationdisplay.h"
 
@@ -34,17 +35,21 @@ class RunController : public QObject
     Q_OBJECT
 
 public:
-    // Writes the network's platform file; returns its path, or an empty string after a
-    // failure that has been reported to the user.
-    using PlatformWriter = std::function<QString()>;
-
     // The run shows its output in output and repaints drawingView in frames; its message boxes
     // are shown over dialogParent.
-    RunController(EditingContext *document, DocumentController *documents, PlatformWriter writePlatform,
-                  QTextEdit *output, QWidget *drawingView, QWidget *dialogParent);
+    RunController(EditingContext *document, DocumentController *documents, QTextEdit *output, QWidget *drawingView,
+                  QWidget *dialogParent);
     ~RunController() override;
 
     void run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile);
+    // Asked before the platform of each run is written, with the run's deployment file; it
+    // reports what it finds itself. A run whose check fails does not start.
+    using PlatformCheck = std::function<bool(const QString &deployFile)>;
+    void setPlatformCheck(PlatformCheck check) { platformCheck = std::move(check); }
+    // Writes the document's network as a platform file, with its progress in the status bar;
+    // host pairs that no route joins are named in the output panel. Returns the file's path,
+    // or an empty string after a failure that has been reported to the user.
+    QString createPlatformFile();
     void runAgain();
     void stop();
     void changePauseState();
@@ -84,6 +89,9 @@ public:
 
     bool isRunning() const { return running; }
     bool isPaused() const { return paused; }
+    // Pause was asked for and takes effect at the next event.
+    bool isPauseRequested() const { return pauseRequested; }
+    OutputPanel &outputPanel() { return panel; }
     SimulationDisplay &display() { return simulationDisplay; }
     SimgridSimulation *simulation() const { return simulationObject.get(); }
     ScriptHost &scriptHost() { return host; }
@@ -93,6 +101,8 @@ Q_SIGNALS:
     void runEnded();
     // A run began (true) or ended (false): the run commands follow it.
     void runningChanged(bool running);
+    // The run is held (true) or goes on again (false).
+    void pausedChanged(bool paused);
     void statusMessage(const QString &text, int timeout);
     // The run wants the output panel shown.
     void outputWanted();
@@ -111,14 +121,18 @@ private:
     void reportEnd();
     void releaseHeldThread();
     void updateSimulationTime();
+    void setPaused(bool value);
+    void announceRun(const QString &tempEntry, const QString &scriptFile);
 
+    EditingContext *document;
     DocumentController *documents;
-    PlatformWriter writePlatform;
     QTextEdit *output;
     QWidget *drawingView;
     QWidget *dialogParent;
     ScriptHost host{this};
+    PlatformCheck platformCheck;
     std::unique_ptr<SimgridSimulation> simulationObject;
+    OutputPanel panel;
     SimulationDisplay simulationDisplay;
     // The simulation object's signals as this run connected them.
     QList<QMetaObject::Connection> simulationConnections;

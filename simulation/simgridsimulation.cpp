@@ -2,11 +2,15 @@
 
 #include "simulation/simgridsimulation.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 
 #include <climits>
 
+#include "platform/platformfolder.h"
 #include "simulation/guithreadpython.h"
 #include "simulation/pythonlock.h"
 #include "simulation/pythonunlock.h"
@@ -18,14 +22,6 @@ namespace {
 
 const char capsuleName[] = "MsgInterceptor";
 const char staleCapsuleName[] = "MsgInterceptor (destroyed)";
-
-// A new reference to the function of that name in a module's dictionary, or null.
-PyObject *functionOf(PyObject *dictionary, const char *name)
-{
-    PyObject *function = PyDict_GetItemString(dictionary, name);
-    Py_XINCREF(function);
-    return function;
-}
 
 // Prints the pending exception through sys.stderr. SystemExit is printed like any other
 // exception: PyErr_Print would end the whole application on it.
@@ -42,18 +38,23 @@ void printPendingError()
     PyObject *traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
+    const PyRef typeRef(type), valueRef(value), tracebackRef(traceback);
     if (traceback && value)
         PyException_SetTraceback(value, traceback);
     PyErr_Display(type, value, traceback);
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(traceback);
 }
 
-PyObject *pathString(const QString &path)
+PyRef pathString(const QString &path)
 {
     const QByteArray bytes = path.toUtf8();
-    return PyUnicode_DecodeFSDefaultAndSize(bytes.constData(), bytes.size());
+    return PyRef(PyUnicode_DecodeFSDefaultAndSize(bytes.constData(), bytes.size()));
+}
+
+// The callable `name` of a module, or null (without a Python error) when it has none.
+PyRef functionOf(PyObject *module, const char *name)
+{
+    PyObject *dictionary = PyModule_GetDict(module); // borrowed
+    return PyRef::borrowed(dictionary ? PyDict_GetItemString(dictionary, name) : nullptr);
 }
 
 } // namespace
@@ -73,28 +74,27 @@ SimgridSimulation::SimgridSimulation(SimgridSimulationInterface *implementation)
         < 0)
         qWarning("Cannot put the current directory on Python's module search path");
     // Initialises the compiled-in module.
-    PyObject *module = PyImport_ImportModule("_sg_script_api");
-    if (!module)
+    if (!PyRef(PyImport_ImportModule("_sg_script_api")))
         printPendingError();
-    Py_XDECREF(module);
 }
 
 SimgridSimulation::~SimgridSimulation()
 {
-    if (isRunning()) {
-        stopSimulation();
+    if (isRunning() && !stopAndWait(5000)) {
+        qWarning("The simulation thread does not end; waiting for it");
         wait();
     }
+    if (!logPath.isEmpty())
+        QFile::remove(logPath);
     if (!Py_IsInitialized())
         return;
     GuiThreadPython python;
-    if (interceptorCapsule) {
-        PyCapsule_SetName(interceptorCapsule, staleCapsuleName);
-        Py_CLEAR(interceptorCapsule);
-    }
-    Py_CLEAR(toolsModule);
+    if (interceptorCapsule)
+        PyCapsule_SetName(interceptorCapsule.get(), staleCapsuleName);
+    interceptorCapsule.reset();
+    toolsModule.reset();
     // The script API object outlives this object (Python may still hold it); it must no
-    // longer reach the window that implemented it.
+    // longer reach the implementation, which may go with this object.
     if (apiObject && apiObject->implementation() == implementation)
         apiObject->setImplementation(nullptr);
 }
@@ -103,6 +103,24 @@ void SimgridSimulation::reportPythonError(const QString &message)
 {
     emitScriptError(message);
     printPendingError();
+}
+
+PyRef SimgridSimulation::callTools(const char *name, std::initializer_list<PyObject *> arguments,
+                                   const QString &missing, const QString &failed)
+{
+    if (!toolsModule || !PyModule_GetDict(toolsModule.get())) {
+        reportPythonError(tr("Error getting dictionary\n"));
+        return PyRef();
+    }
+    const PyRef function = functionOf(toolsModule.get(), name);
+    if (!function) {
+        reportPythonError(missing);
+        return PyRef();
+    }
+    PyRef result(PyObject_Vectorcall(function.get(), arguments.begin(), arguments.size(), nullptr));
+    if (!result)
+        reportPythonError(failed);
+    return result;
 }
 
 bool SimgridSimulation::initPython()
@@ -115,55 +133,39 @@ bool SimgridSimulation::initPython()
     }
 
     GuiThreadPython python;
-    bool result = false;
-    PyObject *redirect = nullptr;
-    PyObject *apiWrapper = nullptr;
-    do {
-        PyObject *name = PyUnicode_FromString("sgui-tools");
-        if (!name) {
-            reportPythonError(tr("Error creating module sgui-tools.py\n"));
-            break;
-        }
-        PyObject *module = PyImport_Import(name);
-        Py_DECREF(name);
-        if (!module) {
-            reportPythonError(tr("Error importing module sgui-tools.py\n"));
-            break;
-        }
-        Py_XSETREF(toolsModule, module);
-
-        PyObject *dictionary = PyModule_GetDict(toolsModule); // borrowed
-        if (!dictionary) {
-            reportPythonError(tr("Error getting dictionary\n"));
-            break;
-        }
-        redirect = functionOf(dictionary, "redirect");
-        if (!redirect) {
-            reportPythonError(tr("Cannot get redirect function\n"));
-            break;
-        }
-
-        apiObject = SimgridSimulationInterface::instance();
-        apiObject->setImplementation(implementation);
-        apiWrapper = wrapScriptApiObject(apiObject);
-        if (!apiWrapper) {
-            reportPythonError(tr("Cannot create SimgridSimulationInterface\n"));
-            break;
-        }
-
-        PyObject *redirected = PyObject_CallOneArg(redirect, apiWrapper);
-        if (!redirected) {
-            reportPythonError(tr("Error calling redirect function\n"));
-            break;
-        }
-        Py_DECREF(redirected);
-        result = true;
-    } while (false);
-
-    Py_XDECREF(redirect);
-    Py_XDECREF(apiWrapper);
-    initialized = result;
-    return result;
+    const PyRef name(PyUnicode_FromString("sgui-tools"));
+    if (!name) {
+        reportPythonError(tr("Error creating module sgui-tools.py\n"));
+        return false;
+    }
+    // Kept even when a later step fails.
+    toolsModule = PyRef(PyImport_Import(name.get()));
+    if (!toolsModule) {
+        reportPythonError(tr("Error importing module sgui-tools.py\n"));
+        return false;
+    }
+    if (!PyModule_GetDict(toolsModule.get())) {
+        reportPythonError(tr("Error getting dictionary\n"));
+        return false;
+    }
+    const PyRef redirect = functionOf(toolsModule.get(), "redirect");
+    if (!redirect) {
+        reportPythonError(tr("Cannot get redirect function\n"));
+        return false;
+    }
+    apiObject = SimgridSimulationInterface::instance();
+    apiObject->setImplementation(implementation);
+    const PyRef apiWrapper(wrapScriptApiObject(apiObject));
+    if (!apiWrapper) {
+        reportPythonError(tr("Cannot create SimgridSimulationInterface\n"));
+        return false;
+    }
+    if (!PyRef(PyObject_CallOneArg(redirect.get(), apiWrapper.get()))) {
+        reportPythonError(tr("Error calling redirect function\n"));
+        return false;
+    }
+    initialized = true;
+    return true;
 }
 
 void SimgridSimulation::startSimulation(const QString &script, const QString &platform,
@@ -176,6 +178,17 @@ void SimgridSimulation::startSimulation(const QString &script, const QString &pl
     scriptFile = script;
     platformFile = platform;
     deployFile = deploy;
+    // One log per application, replaced by each run.
+    const PlatformFolder folder;
+    logPath = folder.prepare() ? folder.path()
+            + QStringLiteral("/run-output-%1.log").arg(QCoreApplication::applicationPid())
+                               : QString();
+    if (initialized) {
+        // From now on the clock, stop and pause are about this run, even before it starts.
+        GuiThreadPython python;
+        callTools("prepareRun", {}, tr("Cannot get prepareRun function\n"),
+                  tr("Error calling prepareRun function\n"));
+    }
     start(QThread::InheritPriority);
 }
 
@@ -185,50 +198,57 @@ double SimgridSimulation::simulationTime()
         return 0;
 
     GuiThreadPython python;
-    PyObject *dictionary = PyModule_GetDict(toolsModule); // borrowed
-    if (!dictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
-        return 0;
-    }
-    PyObject *function = functionOf(dictionary, "simulationTime");
-    if (!function) {
-        reportPythonError(tr("Cannot get simulationTime function\n"));
-        return 0;
-    }
-    PyObject *time = PyObject_CallNoArgs(function);
-    Py_DECREF(function);
-    if (!time) {
-        reportPythonError(tr("Error calling simulationTime function\n"));
-        return 0;
-    }
-    const double value = PyFloat_Check(time) ? PyFloat_AsDouble(time) : 0;
-    Py_DECREF(time);
-    return value;
+    const PyRef time = callTools("simulationTime", {}, tr("Cannot get simulationTime function\n"),
+                                 tr("Error calling simulationTime function\n"));
+    return time && PyFloat_Check(time.get()) ? PyFloat_AsDouble(time.get()) : 0;
+}
+
+std::optional<double> SimgridSimulation::heldAt()
+{
+    if (!initialized || !isRunning())
+        return std::nullopt;
+    GuiThreadPython python;
+    const PyRef time = callTools("heldAt", {}, tr("Cannot get heldAt function\n"),
+                                 tr("Error calling heldAt function\n"));
+    if (!time || !PyFloat_Check(time.get()))
+        return std::nullopt;
+    return PyFloat_AsDouble(time.get());
+}
+
+void SimgridSimulation::controlRun(const char *function)
+{
+    if (!initialized || !isRunning())
+        return;
+    GuiThreadPython python;
+    const QString name = QString::fromLatin1(function);
+    callTools(function, {}, tr("Cannot get %1 function\n").arg(name),
+              tr("Error calling %1 function\n").arg(name));
 }
 
 void SimgridSimulation::stopSimulation()
 {
-    if (!initialized || !Py_IsInitialized())
-        return;
-    GuiThreadPython python;
-    if (!scriptModule)
-        return;
-    PyObject *dictionary = PyModule_GetDict(scriptModule); // borrowed
-    if (!dictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
-        return;
-    }
-    PyObject *stop = functionOf(dictionary, "stop");
-    if (!stop)
-        return;
-    PyObject *result = PyObject_CallNoArgs(stop);
-    Py_DECREF(stop);
-    if (!result) {
-        printPendingError();
-        return;
-    }
-    Py_DECREF(result);
-    stopped = true;
+    controlRun("stop");
+}
+
+void SimgridSimulation::pause()
+{
+    controlRun("pause");
+}
+
+void SimgridSimulation::resume()
+{
+    controlRun("resume");
+}
+
+void SimgridSimulation::step()
+{
+    controlRun("step");
+}
+
+bool SimgridSimulation::stopAndWait(int msecs)
+{
+    stopSimulation();
+    return wait(QDeadlineTimer(msecs));
 }
 
 void SimgridSimulation::emitScriptOutput(const QString &scriptMsg)
@@ -257,160 +277,120 @@ void SimgridSimulation::run()
     }
 
     PythonLock lock;
-    stopped = false;
-    callSetDebugMode();
+    // A failure here only costs the debug mode.
+    callTools("setDebugMode", {debugMode ? Py_True : Py_False},
+              tr("Cannot get setDebugMode function\n"),
+              tr("Error calling setDebugMode function\n"));
+    bool stopped = false;
     int retCode = -1;
-    const bool error = !runScript(&retCode);
-    Py_CLEAR(scriptModule);
+    const bool error = !runScript(&stopped, &retCode);
     emitSimulationFinished(stopped, error, retCode);
 }
 
-void SimgridSimulation::callSetDebugMode()
+bool SimgridSimulation::handInterceptor()
 {
-    PyObject *dictionary = toolsModule ? PyModule_GetDict(toolsModule) : nullptr;
-    if (!dictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
-        return;
-    }
-    PyObject *function = functionOf(dictionary, "setDebugMode");
-    if (!function) {
-        reportPythonError(tr("Cannot get setDebugMode function\n"));
-        return;
-    }
-    PyObject *flag = PyBool_FromLong(debugMode);
-    if (!flag) {
-        reportPythonError(tr("Error creating python argument for setDebugMode\n"));
-        Py_DECREF(function);
-        return;
-    }
-    PyObject *result = PyObject_CallOneArg(function, flag);
-    Py_DECREF(flag);
-    Py_DECREF(function);
-    if (!result) {
-        reportPythonError(tr("Error calling setDebugMode function\n"));
-        return;
-    }
-    Py_DECREF(result);
-}
-
-bool SimgridSimulation::handInterceptor(PyObject *dictionary)
-{
-    PyObject *setInterceptor = functionOf(dictionary, "setInterceptor");
-    if (!setInterceptor) {
-        reportPythonError(tr("Cannot get setInterceptor function\n"));
-        return false;
-    }
-    if (!interceptorCapsule) {
+    if (!interceptorCapsule)
         interceptorCapsule =
-            PyCapsule_New(static_cast<MsgInterceptor *>(this), capsuleName, nullptr);
-    }
+            PyRef(PyCapsule_New(static_cast<MsgInterceptor *>(this), capsuleName, nullptr));
     if (!interceptorCapsule) {
-        Py_DECREF(setInterceptor);
         reportPythonError(tr("Cannot create interceptor function object\n"));
         return false;
     }
-    PyObject *result = PyObject_CallOneArg(setInterceptor, interceptorCapsule);
-    Py_DECREF(setInterceptor);
-    if (!result) {
-        reportPythonError(tr("Error calling interception function\n"));
-        return false;
-    }
-    Py_DECREF(result);
-    return true;
+    return bool(callTools("setInterceptor", {interceptorCapsule.get()},
+                          tr("Cannot get setInterceptor function\n"),
+                          tr("Error calling interception function\n")));
 }
 
-// Imports the script as a module and calls its main; true when main returned.
-bool SimgridSimulation::runScript(int *retCode)
+bool SimgridSimulation::runScript(bool *stopped, int *retCode)
 {
+    if (!handInterceptor())
+        return false;
+    // The module is looked up in the script's folder first, as when Python runs a script,
+    // so that a script named like a standard module (test.py) is still the one imported; a
+    // bare file name in the current directory.
     const ScriptModuleName module(scriptFile);
-    // The script's folder goes in front, as when Python runs a script, so that a script
-    // named like a standard module (test.py) is still the one imported. A bare file name is
-    // looked up in the current directory of now: Python ties '.' to the directory current
-    // when it first searched it.
-    PyObject *directory = pathString(module.directory.isEmpty() ? QDir::currentPath()
-                                                                : module.directory);
-    PyObject *path = PySys_GetObject("path"); // borrowed
-    if (directory && path && PyList_Check(path)) {
-        const bool inFront = PyList_GET_SIZE(path) > 0
-            && PyObject_RichCompareBool(PyList_GET_ITEM(path, 0), directory, Py_EQ) == 1;
-        if (!inFront && PyList_Insert(path, 0, directory) < 0)
-            printPendingError();
-    }
-    PyErr_Clear();
-    Py_XDECREF(directory);
-
-    PyObject *toolsDictionary = toolsModule ? PyModule_GetDict(toolsModule) : nullptr;
-    if (!toolsDictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
-        return false;
-    }
-    if (!handInterceptor(toolsDictionary))
-        return false;
-
-    PyObject *name = PyUnicode_FromString(module.name.toUtf8().constData());
-    if (!name) {
+    const PyRef directory = pathString(QDir::current().absoluteFilePath(module.directory));
+    const PyRef name(PyUnicode_FromString(module.name.toUtf8().constData()));
+    if (!directory || !name) {
         reportPythonError(tr("Error creating module\n"));
         return false;
     }
-    scriptModule = PyImport_Import(name);
-    Py_DECREF(name);
-    if (!scriptModule) {
-        reportPythonError(tr("Error importing module\n"));
+    const PyRef platform = pathString(platformFile);
+    if (!platform) {
+        reportPythonError(tr("Error creating platform file string\n"));
         return false;
     }
+    const PyRef deployment = pathString(deployFile);
+    if (!deployment) {
+        reportPythonError(tr("Error creating deployment file string\n"));
+        return false;
+    }
+    PyRef log = pathString(logPath);
+    if (!log) {
+        PyErr_Clear(); // the run goes on without its log
+        log = PyRef::borrowed(Py_None);
+    }
+    const PyRef outcome = callTools(
+        "runTemplate", {directory.get(), name.get(), platform.get(), deployment.get(), log.get()},
+        tr("Cannot get runTemplate function\n"), tr("Error calling runTemplate function\n"));
+    return outcome && reportOutcome(outcome.get(), stopped, retCode);
+}
 
-    PyObject *dictionary = PyModule_GetDict(scriptModule); // borrowed
-    if (!dictionary) {
-        reportPythonError(tr("Error getting dictionary\n"));
+// Reports how the script's main ended, from the tools module's (status, main's int result
+// or None, whether the simulation failed, traceback lines); false when the run failed.
+bool SimgridSimulation::reportOutcome(PyObject *outcome, bool *stopped, int *retCode)
+{
+    const char *status = nullptr;
+    PyObject *value = nullptr;
+    int failed = 0;
+    PyObject *traceback = nullptr;
+    if (!PyArg_ParseTuple(outcome, "sOpO!", &status, &value, &failed, &PyList_Type, &traceback)) {
+        reportPythonError(tr("Error calling runTemplate function\n"));
         return false;
     }
-    PyObject *mainFunction = functionOf(dictionary, "main");
-    if (!mainFunction) {
-        reportPythonError(tr("Cannot get main function\n"));
-        return false;
-    }
+    // The traceback goes where Python prints errors, as when the script side printed it.
+    const auto printTraceback = [traceback] {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(traceback); ++i) {
+            PyObject *line = PyList_GET_ITEM(traceback, i); // borrowed
+            PyObject *stream = PySys_GetObject("stderr");  // borrowed
+            if (!stream || !PyUnicode_Check(line)
+                || PyFile_WriteObject(line, stream, Py_PRINT_RAW) < 0
+                || PyFile_WriteString("\n", stream) < 0)
+                PyErr_Clear();
+        }
+    };
 
-    PyObject *arguments = nullptr;
-    if (deployFile.isEmpty()) {
-        arguments = PyTuple_New(0);
-    } else {
-        PyObject *platform = pathString(platformFile);
-        if (!platform) {
-            Py_DECREF(mainFunction);
-            reportPythonError(tr("Error creating platform file string\n"));
-            return false;
-        }
-        PyObject *deployment = pathString(deployFile);
-        if (!deployment) {
-            Py_DECREF(platform);
-            Py_DECREF(mainFunction);
-            reportPythonError(tr("Error creating deployment file string\n"));
-            return false;
-        }
-        arguments = PyTuple_Pack(2, platform, deployment);
-        Py_DECREF(platform);
-        Py_DECREF(deployment);
+    const QByteArray how(status);
+    if (how == "stopped") {
+        *stopped = true;
+        return true;
     }
-    PyObject *result = arguments ? PyObject_Call(mainFunction, arguments, nullptr) : nullptr;
-    Py_XDECREF(arguments);
-    Py_DECREF(mainFunction);
-    if (!result) {
-        printPendingError();
+    if (how == "import") {
+        emitScriptError(tr("Error importing module\n"));
+        printTraceback();
+        return false;
+    }
+    if (how == "no main") {
+        emitScriptError(tr("Cannot get main function\n"));
+        return false;
+    }
+    if (how == "raised") {
+        printTraceback();
         emitScriptError(tr("Error calling main function\n"));
         return false;
     }
-
-    if (PyLong_Check(result)) {
+    if (how != "returned")
+        return false;
+    if (PyLong_Check(value)) {
         int overflow = 0;
-        const long value = PyLong_AsLongAndOverflow(result, &overflow);
-        if (!overflow && value >= INT_MIN && value <= INT_MAX) {
-            *retCode = int(value);
+        const long result = PyLong_AsLongAndOverflow(value, &overflow);
+        if (!overflow && result >= INT_MIN && result <= INT_MAX) {
+            *retCode = int(result);
             emitScriptOutput(tr("Main function returned %1\n").arg(*retCode));
         }
         PyErr_Clear();
     }
-    Py_DECREF(result);
-    return true;
+    return !failed;
 }
 
 // ---- Trace callbacks -----------------------------------------------------------------------

@@ -3,17 +3,22 @@
 #include <QString>
 #include <QThread>
 
+#include <initializer_list>
+#include <optional>
+
 #include "simulation/msginterceptor.h"
 
-struct _object;
-typedef struct _object PyObject;
+#include "simulation/pyref.h"
 
 class SimgridSimulationInterface;
 
-// Runs the user's simulation script on a background thread inside the embedded interpreter
-// and turns what happens there (trace callbacks, output, the end of the run) into signals.
-// The main window creates one for its whole life. The script side (the tools module
-// "sgui-tools" and the script API object) is prepared once, by initPython.
+// Runs the user's simulation script from a background thread and turns what happens in the
+// run (trace callbacks, output, the end of the run) into signals. The embedded interpreter
+// runs only the application's own Python code: the tools module starts a simulation child
+// process for each run, which imports the script and calls its main, and reports back.
+// The application creates one for its whole life, with the implementation of the script
+// API that scripts reach. The script side (the tools module "sgui-tools" and the script API
+// object) is prepared once, by initPython.
 class SimgridSimulation : public QThread, public MsgInterceptor
 {
     Q_OBJECT
@@ -31,6 +36,16 @@ public:
                          const QString &deployFile);
     // GUI thread: the simulated time reported by the tools module, 0 when unknown.
     double simulationTime();
+    // GUI thread: the simulated time at which the paused run's child holds; none while it
+    // runs, also between pause() and the moment it holds.
+    std::optional<double> heldAt();
+    // The file that keeps the whole output of the current or last run, uncut; empty when
+    // the private temporary folder cannot be used.
+    QString outputLogPath() const { return logPath; }
+
+    // GUI thread: asks the run to end, as stopSimulation, and waits at most `msecs` for this
+    // thread. True when the thread has ended.
+    bool stopAndWait(int msecs);
 
     // Set by the run sequence before each run.
     void setDebugMode(bool on) { debugMode = on; }
@@ -75,8 +90,16 @@ Q_SIGNALS:
     void functionExit(const QString &fncName);
 
 public Q_SLOTS:
-    // GUI thread: calls the script's stop, when it has one.
+    // GUI thread: ends the run, whatever the script does: the child's process group gets
+    // SIGTERM, then SIGKILL after a short grace. Returns at once; the run then ends with
+    // simulationFinished(true, false, -1) unless it had finished already.
     void stopSimulation();
+    // GUI thread: the child holds at its next record (output, trace event, script API call)
+    // and makes no progress until resume() or step(); heldAt() tells when it holds.
+    void pause();
+    void resume();
+    // GUI thread: the child goes on to its next trace event and holds again.
+    void step();
     // Emit their signal without the interpreter lock, whatever the connected slots do.
     void emitScriptOutput(const QString &scriptMsg);
     void emitScriptError(const QString &scriptMsg);
@@ -86,19 +109,25 @@ protected:
     void run() override;
 
 private:
-    void callSetDebugMode();
-    bool runScript(int *retCode);
-    bool handInterceptor(PyObject *dictionary);
+    // Calls the tools module's function `name` with the arguments. When the function is
+    // missing or raises, sends `missing` or `failed` as a script error, prints the Python
+    // error and answers null. Needs the lock.
+    PyRef callTools(const char *name, std::initializer_list<PyObject *> arguments,
+                    const QString &missing, const QString &failed);
+    // GUI thread: calls the tools module's run control function (stop, pause, ...) while a
+    // run goes on.
+    void controlRun(const char *function);
+    // Runs the script in its child; false when the run failed.
+    bool runScript(bool *stopped, int *retCode);
+    bool reportOutcome(PyObject *outcome, bool *stopped, int *retCode);
+    bool handInterceptor();
     void reportPythonError(const QString &message);
 
-    // Owned references; every Python object below is touched only with the interpreter lock.
-    PyObject *toolsModule = nullptr;
-    // Shared between the simulation thread (import, release) and the GUI thread
-    // (stopSimulation); guarded by the interpreter lock.
-    PyObject *scriptModule = nullptr;
+    // Every Python object below is touched only with the interpreter lock.
+    PyRef toolsModule;
     // The capsule with this object's address handed to the tools module; renamed when this
     // object goes, so that a stale copy raises instead of reaching freed memory.
-    PyObject *interceptorCapsule = nullptr;
+    PyRef interceptorCapsule;
 
     SimgridSimulationInterface *implementation = nullptr;
     bool initialized = false; // GUI thread only
@@ -108,9 +137,8 @@ private:
     QString platformFile;
     QString deployFile;
     bool debugMode = false;
+    // Set on the GUI thread when a run starts; read by the run and by the GUI thread.
+    QString logPath;
 
     SimgridSimulationInterface *apiObject = nullptr;
-    // Shared between the GUI thread (stopSimulation sets it) and the simulation thread;
-    // guarded by the interpreter lock.
-    bool stopped = false;
 };

@@ -1,8 +1,6 @@
 #include "simulation/simulationdisplay.h"
 
-#include <QFont>
 #include <QGraphicsScene>
-#include <QTextEdit>
 
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
@@ -10,10 +8,11 @@
 #include "model/windowtexts.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
+#include "simulation/outputpanel.h"
 #include "simulation/simulationevent.h"
 
-SimulationDisplay::SimulationDisplay(QTextEdit *outputEdit, QGraphicsScene *scene)
-    : outputEdit(outputEdit)
+SimulationDisplay::SimulationDisplay(OutputPanel *output, QGraphicsScene *scene)
+    : output(output)
     , scene(scene)
 {
 }
@@ -119,10 +118,7 @@ SimulationEvent *SimulationDisplay::progressEvent(int kind, const QString &name,
 
 void SimulationDisplay::appendLine(const QString &text, bool bold)
 {
-    outputEdit->setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    outputEdit->append(text);
-    if (bold)
-        outputEdit->setFontWeight(QFont::Normal);
+    output->append(text, bold);
 }
 
 void SimulationDisplay::show(const SimulationEvent &event)
@@ -187,5 +183,5 @@ void SimulationDisplay::showProgress(const SimulationEvent &event)
         }
     }
     if (runFlags.showSimulationProgressOutputWindow)
-        outputEdit->append(WindowTexts::tr("%1: %2").arg(event.name(), event.text()));
+        output->append(WindowTexts::tr("%1: %2").arg(event.name(), event.text()));
 }

@@ -6,8 +6,8 @@
 
 #include "model/designercomponent.h"
 
+class OutputPanel;
 class QGraphicsScene;
-class QTextEdit;
 class SimulationEvent;
 
 // What a run shows and where: the display flags of the run, the components found by name,
@@ -28,7 +28,7 @@ public:
         bool debugMode = false;
     };
 
-    SimulationDisplay(QTextEdit *outputEdit, QGraphicsScene *scene);
+    SimulationDisplay(OutputPanel *output, QGraphicsScene *scene);
 
     // The template's own flags when it has custom preferences, else the global preferences.
     static Flags flagsFor(const QString &tempEntry);
@@ -59,7 +59,7 @@ private:
     void showProgress(const SimulationEvent &event);
     void showComponentRequest(const SimulationEvent &event);
 
-    QTextEdit *outputEdit;
+    OutputPanel *output;
     QGraphicsScene *scene;
     Flags runFlags;
     // Guarded pointers: commands that delete components may run while a run goes on.

@@ -1,4 +1,4 @@
-"""gridsim: runs the actors of a template script on SimGrid, in a child process of its own.
+"""gridsim: runs the actors of a template script on SimGrid.
 
 A template is an ordinary SimGrid script that defines its actor functions and
 
@@ -7,36 +7,25 @@ A template is an ordinary SimGrid script that defines its actor functions and
     def main(platform, deployment):
         return gridsim.run(platform, deployment)
 
-    def stop():
-        gridsim.stop()
-
-`run` starts a fresh simulation child for the calling module, shows its trace events, output
-and script API calls in the application while they come, and returns the run's result (0 when
-the run went through). `stop`, called from another thread, ends the run in progress.
+The application runs every template in a simulation child process of its own (host.py
+starts it, child.py is its entry); there, `run` simulates the template's actors on the
+platform and deployment files and returns the run's result (0 when it went through).
 """
 
 import sys
 
-from . import quiet
-
-try:
-    # Templates import simgrid right after gridsim; load it here without its start-up line.
-    quiet.import_simgrid()
-except ImportError:
-    pass
+from . import simulation
 
 
-def run(platform, deployment, module=None, debug=None):
-    """Simulates the calling template (or `module`, a module or its globals) on the platform
-    and deployment files. `debug` adds function entry and exit events; by default it follows
-    the application's debug mode for the run."""
-    from . import host
-    if module is None:
-        module = sys._getframe(1).f_globals
-    return host.run_module(module, platform, deployment, debug)
+def run(platform, deployment):
+    """Simulates the calling template's actors on the platform and deployment files."""
+    if simulation.current is None:
+        raise RuntimeError("gridsim.run simulates only inside the simulation process that "
+                           "the application starts for a run.")
+    return simulation.current.run(sys._getframe(1).f_globals, platform, deployment)
 
 
 def stop():
-    """Ends the run in progress: the child is asked to end and killed if it does not."""
-    from . import host
-    host.stop()
+    """Ends the simulation in progress: every actor is killed."""
+    if simulation.current is not None:
+        simulation.current.stop()

@@ -1,33 +1,18 @@
 """Stand-in for the compiled-in `_sg_script_api` module inside the simulation child.
 
-It offers the same flat functions (Class_member, the object first) and constants as the module
-compiled into the application, so the script API's proxy module works on top of it unchanged.
+It offers the functions and constants of the module compiled into the application, generated
+from gridsim.apitable, so the proxy module `sg_script_api` works on top of it unchanged.
 Graphs and curves are mirrored locally, so getters answer at once; every call that changes
 something is relayed as an "api" record with handles, and the application replays it on its
 real objects.
 """
 
-import operator
 import sys
 import types
 
-_INTERFACE = "SimgridSimulationInterface"
-_GRAPHIC = "SimulationGraphic"
-_CURVE = "SimulationGraphicCurve"
-
-LINE_STYLES = {
-    "SimulationGraphicCurve__solid_line": 1,
-    "SimulationGraphicCurve__dash_line": 2,
-    "SimulationGraphicCurve__dot_line": 3,
-    "SimulationGraphicCurve__dash_dot_line": 4,
-    "SimulationGraphicCurve__dash_dot_dot_line": 5,
-}
-
-_SET_COLOR_OVERLOAD_TEXT = (
-    "Wrong number of arguments for overloaded function 'SimulationGraphicCurve_setColor'.\n"
-    "  Possible C/C++ prototypes are:\n"
-    "    setColor(int,int,int,int)\n"
-    "    setColor(int,int,int)\n")
+from . import protocol
+from .apitable import (CURVE, DECLARED_TYPES, DELETABLE, GRAPHIC, INTERFACE, MEMBERS,
+                       SET_COLOR_OVERLOAD_TEXT, flat_name, line_style_constants)
 
 
 class Pointer:
@@ -55,20 +40,14 @@ class Pointer:
         return None
 
 
-class _Curve:
+class Mirror:
+    """The child's copy of a graph or curve: what its setters stored, its curves or points."""
+
     def __init__(self):
-        self.points = []
+        self.values = {}   # "Title", "MaxX", ... -> the value last set
+        self.curves = []   # Pointers of a graph's curves
+        self.points = []   # (x, y) of a curve
         self.color = (128, 128, 128, 255)
-        self.style = 1
-        self.width = 1
-        self.text = ""
-
-
-class _Graphic:
-    def __init__(self):
-        self.curves = []
-        self.title = self.x_text = self.y_text = ""
-        self.limits = {}   # "MaxX" ... -> value, only for the limits that were set
 
 
 def _type_error(function, position, declared):
@@ -80,25 +59,50 @@ def _text(function, position, value):
         return value
     if isinstance(value, bytes):
         return value.decode("latin-1")
-    raise _type_error(function, position, "char const *")
+    raise _type_error(function, position, DECLARED_TYPES["s"])
 
 
-def _int(function, position, value, declared="int"):
+def _int(function, position, value, kind="i"):
     if not isinstance(value, int):
-        raise _type_error(function, position, declared)
+        raise _type_error(function, position, DECLARED_TYPES[kind])
     if not -2**31 <= value < 2**31:
-        raise OverflowError(f"in method '{function}', argument {position} of type '{declared}'")
+        raise OverflowError(f"in method '{function}', argument {position} of type "
+                            f"'{DECLARED_TYPES[kind]}'")
     return int(value)
-
-
-def _line_style(function, position, value):
-    return _int(function, position, value, "SimulationGraphicCurve::LineStyle")
 
 
 def _double(function, position, value):
     if isinstance(value, bool) or not isinstance(value, (int, float)):
-        raise _type_error(function, position, "double")
+        raise _type_error(function, position, DECLARED_TYPES["d"])
     return float(value)
+
+
+_CONVERTERS = {"s": _text, "i": _int, "d": _double,
+               "l": lambda function, position, value: _int(function, position, value, "l")}
+
+
+def _key(member):
+    """The value a setter or getter is about: setMaxX, maxX and maxXSet are about "MaxX"."""
+    if member.startswith("set"):
+        member = member[3:]
+    elif member.endswith("Set"):
+        member = member[:-3]
+    return member[0].upper() + member[1:]
+
+
+def _add_point(target, x, y):
+    target.points.append((x, y))
+
+
+def _remove_point(target, x, y):
+    kept = [point for point in target.points if point != (x, y)]
+    removed = len(kept) != len(target.points)
+    target.points = kept
+    return removed
+
+
+# What a change does to the mirror, where it is more than storing its one value.
+_CHANGES = {"addPoint": _add_point, "removePoint": _remove_point}
 
 
 class ScriptApiStandIn:
@@ -110,7 +114,7 @@ class ScriptApiStandIn:
         self._next_handle = 1
         self._interface = None
         self.module = types.ModuleType("_sg_script_api")
-        self.module.__dict__.update(LINE_STYLES)
+        self.module.__dict__.update(line_style_constants())
         self._define_functions()
 
     def install(self):
@@ -118,8 +122,8 @@ class ScriptApiStandIn:
 
     # -- objects and handles --------------------------------------------------------------
 
-    def _new_pointer(self, type_name, target):
-        pointer = Pointer(type_name, self._next_handle, target)
+    def _new_pointer(self, type_name):
+        pointer = Pointer(type_name, self._next_handle, Mirror())
         self._next_handle += 1
         return pointer
 
@@ -135,169 +139,118 @@ class ScriptApiStandIn:
         object.__setattr__(instance, "this", pointer)
         return instance
 
-    def _unwrap(self, function, obj, type_name, declared=None):
+    def _unwrap(self, function, obj, type_name, const=False):
         pointer = obj if isinstance(obj, Pointer) else getattr(obj, "this", None)
         if not isinstance(pointer, Pointer) or pointer.type_name != type_name:
-            raise _type_error(function, 1, declared or f"{type_name} *")
+            raise _type_error(function, 1, f"{type_name} const *" if const else f"{type_name} *")
         return pointer
 
     def _send(self, function, pointer, args, created=None):
-        record = {"k": "api", "f": function, "o": pointer.handle if pointer else None,
-                  "a": list(args)}
-        if created is not None:
-            record["r"] = created.handle
-        self._relay(record)
+        self._relay(protocol.api_call(function, pointer.handle if pointer else None, args,
+                                      created.handle if created else None))
 
     # -- the module's functions -----------------------------------------------------------
 
     def _define_functions(self):
-        functions = {}
-
-        def define(function):
-            functions[function.__name__] = function
-            return function
-
-        for type_name in (_INTERFACE, _GRAPHIC, _CURVE):
-            functions[f"{type_name}_swigregister"] = self._registrar(type_name)
-        functions["delete_SimgridSimulationInterface"] = lambda obj: None
-        functions["delete_SimulationGraphicCurve"] = lambda obj: None
-
-        @define
-        def SimgridSimulationInterface_instance():
-            if self._interface is None:
-                self._interface = self._new_pointer(_INTERFACE, None)
-                self._send("SimgridSimulationInterface_instance", None, [], self._interface)
-            return self._wrap(self._interface)
-
-        for member, kinds in (("setComponentMessage", "ss"), ("setComponentRedLevel", "si"),
-                              ("incComponentRedLevel", "s"), ("decComponentRedLevel", "s"),
-                              ("scriptStdoutMsg", "s"), ("scriptStderrMsg", "s")):
-            functions[f"{_INTERFACE}_{member}"] = self._relayed(_INTERFACE, member, kinds)
-
-        @define
-        def SimgridSimulationInterface_createGraphic(obj):
-            interface = self._unwrap("SimgridSimulationInterface_createGraphic", obj, _INTERFACE)
-            graphic = self._new_pointer(_GRAPHIC, _Graphic())
-            self._send("SimgridSimulationInterface_createGraphic", interface, [], graphic)
-            return self._wrap(graphic)
-
-        self._define_graphic(define, functions)
-        self._define_curve(define, functions)
+        functions = {flat_name(INTERFACE, "instance"): self._instance}
+        for class_name, members in MEMBERS.items():
+            functions[flat_name(class_name, "swigregister")] = self._registrar(class_name)
+            for member in members:
+                function = flat_name(class_name, member.name)
+                if member.creates:
+                    call = self._creator(function, class_name, member.creates)
+                elif member.name == "setColor":
+                    call = self._set_color
+                elif member.name == "curve":
+                    call = self._curve
+                elif member.changes:
+                    call = self._relayed(function, class_name, member)
+                else:
+                    call = self._getter(function, class_name, member)
+                functions[function] = call
+        for class_name in DELETABLE:
+            # The objects belong to the application; deleting one from a script does nothing.
+            functions[f"delete_{class_name}"] = lambda obj: None
         self.module.__dict__.update(functions)
+
+    def _instance(self):
+        if self._interface is None:
+            self._interface = self._new_pointer(INTERFACE)
+            self._send(flat_name(INTERFACE, "instance"), None, [], self._interface)
+        return self._wrap(self._interface)
 
     def _registrar(self, type_name):
         def swigregister(cls):
             self._proxies[type_name] = cls
-        swigregister.__name__ = f"{type_name}_swigregister"
         return swigregister
 
-    def _relayed(self, type_name, member, kinds, apply=None):
-        """A function that checks its arguments (s text, i int, d double, l line style),
-        applies the call to the local mirror and relays it."""
-        function = f"{type_name}_{member}"
-        converters = {"s": _text, "i": _int, "d": _double, "l": _line_style}
+    def _arguments(self, function, member, args):
+        if len(args) != len(member.args):
+            raise TypeError(f"{function} expected {len(member.args) + 1} arguments, "
+                            f"got {len(args) + 1}")
+        return [_CONVERTERS[kind](function, position, value)
+                for position, (kind, value) in enumerate(zip(member.args, args), start=2)]
+
+    def _creator(self, function, class_name, created_class):
+        def call(obj):
+            owner = self._unwrap(function, obj, class_name)
+            created = self._new_pointer(created_class)
+            if class_name == GRAPHIC:
+                owner.target.curves.append(created)
+            self._send(function, owner, [], created)
+            return self._wrap(created)
+        return call
+
+    def _relayed(self, function, class_name, member):
+        """Checks the arguments, applies the change to the mirror and relays it."""
+        apply = _CHANGES.get(member.name)
+        if apply is None and member.name.startswith("set") and len(member.args) == 1:
+            key = _key(member.name)
+
+            def apply(target, value):
+                target.values[key] = value
 
         def call(obj, *args):
-            if len(args) != len(kinds):
-                raise TypeError(f"{function} expected {len(kinds) + 1} arguments, "
-                                f"got {len(args) + 1}")
-            pointer = self._unwrap(function, obj, type_name)
-            values = [converters[kind](function, position, value)
-                      for position, (kind, value) in enumerate(zip(kinds, args), start=2)]
+            pointer = self._unwrap(function, obj, class_name)
+            values = self._arguments(function, member, args)
             result = apply(pointer.target, *values) if apply else None
             self._send(function, pointer, values)
             return result
-
-        call.__name__ = function
         return call
 
-    def _getter(self, type_name, member, read, const=False):
-        function = f"{type_name}_{member}"
-        declared = f"{type_name} const *" if const else f"{type_name} *"
+    def _getter(self, function, class_name, member):
+        key = _key(member.name)
+        if member.name == "curveCount":
+            def read(target):
+                return len(target.curves)
+        elif member.name.endswith("Set"):
+            def read(target):
+                return key in target.values
+        else:
+            setter = next(m for m in MEMBERS[class_name] if m.name == f"set{key}")
+            default = "" if setter.args == "s" else 0.0
+
+            def read(target):
+                return target.values.get(key, default)
 
         def call(obj):
-            return read(self._unwrap(function, obj, type_name, declared).target)
-
-        call.__name__ = function
+            return read(self._unwrap(function, obj, class_name, member.const).target)
         return call
 
-    def _define_graphic(self, define, functions):
-        def set_attribute(attribute):
-            return lambda graphic, value: setattr(graphic, attribute, value)
+    def _curve(self, obj, index):
+        function = flat_name(GRAPHIC, "curve")
+        curves = self._unwrap(function, obj, GRAPHIC).target.curves
+        index = _int(function, 2, index)
+        return self._wrap(curves[index]) if 0 <= index < len(curves) else None
 
-        for member, attribute in (("Title", "title"), ("XText", "x_text"), ("YText", "y_text")):
-            functions[f"{_GRAPHIC}_set{member}"] = self._relayed(
-                _GRAPHIC, f"set{member}", "s", set_attribute(attribute))
-            getter = member[0].lower() + member[1:]
-            functions[f"{_GRAPHIC}_{getter}"] = self._getter(
-                _GRAPHIC, getter, operator.attrgetter(attribute), const=True)
-
-        for limit in ("MaxX", "MaxY", "MinX", "MinY"):
-            functions[f"{_GRAPHIC}_set{limit}"] = self._relayed(
-                _GRAPHIC, f"set{limit}", "d",
-                lambda graphic, value, l=limit: graphic.limits.__setitem__(l, value))
-            getter = limit[0].lower() + limit[1:]
-            functions[f"{_GRAPHIC}_{getter}"] = self._getter(
-                _GRAPHIC, getter, lambda graphic, l=limit: graphic.limits.get(l, 0.0))
-            functions[f"{_GRAPHIC}_{getter}Set"] = self._getter(
-                _GRAPHIC, f"{getter}Set", lambda graphic, l=limit: l in graphic.limits)
-
-        functions[f"{_GRAPHIC}_curveCount"] = self._getter(
-            _GRAPHIC, "curveCount", lambda graphic: len(graphic.curves), const=True)
-
-        @define
-        def SimulationGraphic_createCurve(obj):
-            graphic = self._unwrap("SimulationGraphic_createCurve", obj, _GRAPHIC)
-            curve = self._new_pointer(_CURVE, _Curve())
-            graphic.target.curves.append(curve)
-            self._send("SimulationGraphic_createCurve", graphic, [], curve)
-            return self._wrap(curve)
-
-        @define
-        def SimulationGraphic_curve(obj, index):
-            graphic = self._unwrap("SimulationGraphic_curve", obj, _GRAPHIC).target
-            index = _int("SimulationGraphic_curve", 2, index)
-            if 0 <= index < len(graphic.curves):
-                return self._wrap(graphic.curves[index])
-            return None
-
-    def _define_curve(self, define, functions):
-        def add_point(curve, x, y):
-            curve.points.append((x, y))
-
-        def remove_point(curve, x, y):
-            kept = [point for point in curve.points if point != (x, y)]
-            removed = len(kept) != len(curve.points)
-            curve.points = kept
-            return removed
-
-        def set_style(curve, style):
-            curve.style = style
-
-        def set_width(curve, width):
-            curve.width = width
-
-        def set_text(curve, text):
-            curve.text = text
-
-        functions[f"{_CURVE}_addPoint"] = self._relayed(_CURVE, "addPoint", "dd", add_point)
-        functions[f"{_CURVE}_removePoint"] = self._relayed(
-            _CURVE, "removePoint", "dd", remove_point)
-        functions[f"{_CURVE}_setStyle"] = self._relayed(_CURVE, "setStyle", "l", set_style)
-        functions[f"{_CURVE}_setWidth"] = self._relayed(_CURVE, "setWidth", "i", set_width)
-        functions[f"{_CURVE}_setText"] = self._relayed(_CURVE, "setText", "s", set_text)
-        functions[f"{_CURVE}_text"] = self._getter(_CURVE, "text", lambda curve: curve.text)
-
-        @define
-        def SimulationGraphicCurve_setColor(*args):
-            function = "SimulationGraphicCurve_setColor"
-            pointer = getattr(args[0], "this", args[0]) if args else None
-            if (len(args) not in (4, 5) or not isinstance(pointer, Pointer)
-                    or pointer.type_name != _CURVE
-                    or not all(isinstance(value, int) for value in args[1:])):
-                raise NotImplementedError(_SET_COLOR_OVERLOAD_TEXT)
-            rgba = [_int(function, position, value)
-                    for position, value in enumerate(args[1:], start=2)]
-            if all(0 <= value <= 255 for value in rgba):
-                pointer.target.color = tuple(rgba + [255])[:4]
-            self._send(function, pointer, rgba)
+    def _set_color(self, *args):
+        function = flat_name(CURVE, "setColor")
+        pointer = getattr(args[0], "this", args[0]) if args else None
+        if (len(args) not in (4, 5) or not isinstance(pointer, Pointer)
+                or pointer.type_name != CURVE
+                or not all(isinstance(value, int) for value in args[1:])):
+            raise NotImplementedError(SET_COLOR_OVERLOAD_TEXT)
+        rgba = [_int(function, position, value) for position, value in enumerate(args[1:], 2)]
+        if all(0 <= value <= 255 for value in rgba):
+            pointer.target.color = tuple(rgba + [255])[:4]
+        self._send(function, pointer, rgba)

@@ -1,19 +1,25 @@
-"""Runs a template in a fresh child process and delivers what it reports, as it comes.
+"""Runs a template in a simulation child process and delivers what it reports, as it comes.
 
-SimGrid cannot run twice in one process and aborts the process on several script errors, so
-the application's own interpreter never runs it: every run starts
-`/usr/bin/python3 -E -u gridsim_child.py ...`, reads the child's records from a pipe, its raw
-standard output and error from two more, and ends when all three are closed.
+The application's interpreter runs none of the template's code. Every run starts
+`/usr/bin/python3 -E -u gridsim_child.py ...` as the leader of a process group and session
+of its own; the child imports the template and calls its main (child.py). The host reads the
+child's records from one pipe and its raw standard output and error from two more, until the
+child has exited, whatever grandchildren still hold the pipes; then it kills the whole group
+and reads what is left. A watchdog in the group kills it when the application dies, however
+it dies (lifeline.py). Stop ends the group: SIGTERM, then SIGKILL after a short grace.
+Pause, resume and step are one-byte commands on a control pipe (control.py).
 """
 
+import codecs
 import os
 import selectors
 import signal
 import subprocess
 import threading
+from typing import NamedTuple
 
 from . import protocol
-from .delivery import Delivery, debug_mode, error_line, output_line
+from .delivery import Delivery, debug_mode
 
 # Debian's interpreter, which has SimGrid: never the application's own executable.
 PYTHON = "/usr/bin/python3"
@@ -23,25 +29,43 @@ CHILD = os.path.join(PYTHON_DIR, "gridsim_child.py")
 # How long a child may take to end after it was asked to, before it is killed.
 STOP_GRACE_SECONDS = 0.5
 
-# Set in the simulation child, where a template's main must not start another run.
-IN_CHILD = False
-
 _current_lock = threading.Lock()
-_current = None  # the _Run in progress, shared by the simulation and the stopping thread
+# The run in progress, or the one about to start, or the last one. Shared by the simulation
+# thread and the GUI thread; guarded by _current_lock.
+_current = None
+
+
+class Outcome(NamedTuple):
+    """How a run ended: a status of protocol.py, main's int result (or None), whether the
+    simulation failed, and the traceback of a failed import or of main's exception."""
+    status: str
+    value: int = None
+    failed: bool = False
+    traceback: tuple = ()
 
 
 class _Run:
-    """One child process and its stop request; stop() may come from any thread."""
+    """One child process group with its control pipe. stop(), pause(), resume() and step()
+    may come from any thread; the group is signalled only while the child has not been
+    reaped, so that its number cannot belong to another group meanwhile."""
 
     def __init__(self):
         self._lock = threading.Lock()
+        self.claimed = False   # run_template has taken this run
         self._process = None
+        self._control = None   # write end of the control pipe
+        self._exited = False
         self._timer = None
+        self._holding = False  # the last command asked the child to hold (pause or step)
+        self._commands = 0     # control commands sent
         self.stop_requested = False
+        self.held_at = None    # simulated time at which the child holds, None when it runs
 
-    def started(self, process):
+    def started(self, process, control):
         with self._lock:
-            self._process = process
+            self._process, self._control = process, control
+            if self._holding:
+                self._command(protocol.HOLD)
             if self.stop_requested:
                 self._terminate()
 
@@ -50,114 +74,203 @@ class _Run:
             if self.stop_requested:
                 return
             self.stop_requested = True
-            if self._process is not None:
+            if self._process is not None and not self._exited:
                 self._terminate()
 
-    def finished(self):
+    def pause(self):
+        self._send(protocol.HOLD, holding=True)
+
+    def resume(self):
+        self._send(protocol.RESUME, holding=False)
+
+    def step(self):
+        self._send(protocol.STEP, holding=True)
+
+    def held(self, record):
+        """The child reports that it holds; stale reports (a command came after) are dropped."""
         with self._lock:
+            if self._holding and record.get("n") == self._commands:
+                self.held_at = record.get("t")
+
+    def exited(self):
+        """The child has exited (it is not reaped yet): ends what is left of its group."""
+        with self._lock:
+            self._exited = True
+            self.held_at = None
             if self._timer is not None:
                 self._timer.cancel()
+            self._signal(signal.SIGKILL)
+            if self._control is not None:
+                os.close(self._control)
+                self._control = None
+
+    def _send(self, command, holding):
+        with self._lock:
+            if self._exited:
+                return
+            self._holding = holding
+            self.held_at = None
+            if self._control is not None:
+                self._command(command)
+
+    def _command(self, command):
+        self._commands += 1
+        try:
+            os.write(self._control, command)
+        except OSError:
+            pass  # the child has gone; the pump sees it
 
     def _terminate(self):
-        if self._process.poll() is not None:
+        if self._holding:
+            # A held child can do nothing before it goes: no grace.
+            self._signal(signal.SIGKILL)
             return
-        self._process.terminate()
+        self._signal(signal.SIGTERM)
         self._timer = threading.Timer(STOP_GRACE_SECONDS, self._kill)
         self._timer.daemon = True
         self._timer.start()
 
     def _kill(self):
-        if self._process.poll() is None:
-            self._process.kill()
+        with self._lock:
+            if not self._exited:
+                self._signal(signal.SIGKILL)
+
+    def _signal(self, number):
+        try:
+            os.killpg(self._process.pid, number)
+        except (ProcessLookupError, PermissionError):
+            pass
 
 
-def run_module(module, platform, deployment, debug=None):
-    """Runs the template `module` (a module or its globals) on the platform and deployment
-    files; returns the run's result, 0 when it went through."""
-    if IN_CHILD:
-        raise RuntimeError("gridsim.run cannot start a run from inside a simulation")
-    namespace = module if isinstance(module, dict) else vars(module)
-    script = namespace.get("__file__")
-    name = namespace.get("__name__", "template")
-    if not script:
-        error_line(f"The template {name} has no file; it cannot be run in a simulation.")
-        return protocol.RESULT_SETUP_ERROR
-    if not platform or not deployment:
-        error_line("A simulation needs both a platform file and a deployment file.")
-        return protocol.RESULT_SETUP_ERROR
-    if name == "__main__":
-        name = os.path.splitext(os.path.basename(script))[0]
-    if debug is None:
-        debug = debug_mode()
-    return run_script(os.path.abspath(script), name, platform, deployment, debug)
-
-
-def run_script(script, name, platform, deployment, debug=False):
+def prepare():
+    """Makes the run that run_template starts next, so that a stop or a pause that comes
+    before the child is started is not lost."""
     global _current
-    delivery = Delivery()
-    delivery.set_clock(0.0)
-    run = _Run()
     with _current_lock:
-        _current = run
+        _current = _Run()
+
+
+def run_template(directory, module, platform, deployment, debug=None, log_path=None,
+                 routes_announced=False):
+    """Runs the template `module` of `directory` in a simulation child: main(platform,
+    deployment), or main() when `deployment` is empty. Delivers what the child reports while
+    it runs, keeps all of its output in `log_path` when given, and returns the Outcome. With
+    `routes_announced`, the caller has told the user which hosts of `platform` cannot reach
+    each other, and the child does not say it again."""
+    global _current
+    with _current_lock:
+        if _current is None or _current.claimed:
+            _current = _Run()
+        run = _current
+        run.claimed = True
+    delivery = Delivery(log_path)
+    delivery.set_clock(0.0)
+    arguments = ["--directory", directory, "--module", module, "--platform", platform]
+    if deployment:
+        arguments += ["--deployment", deployment]
+    if debug_mode() if debug is None else debug:
+        arguments.append("--debug")
+    if routes_announced:
+        arguments.append("--routes-announced")
     try:
-        return _run_child(run, delivery, script, name, platform, deployment, debug)
+        return _run_child(run, delivery, arguments)
     finally:
-        run.finished()
-        with _current_lock:
-            if _current is run:
-                _current = None
+        delivery.close()
+
+
+def _current_run():
+    with _current_lock:
+        return _current
 
 
 def stop():
-    """Ends the run in progress, if any: asks the child to end, kills it soon after."""
-    with _current_lock:
-        run = _current
+    """Ends the run in progress, if any: asks its group to end, kills it soon after."""
+    run = _current_run()
     if run is not None:
         run.stop()
 
 
-def _run_child(run, delivery, script, name, platform, deployment, debug):
+def pause():
+    """Holds the child of the run in progress at its next record."""
+    run = _current_run()
+    if run is not None:
+        run.pause()
+
+
+def resume():
+    run = _current_run()
+    if run is not None:
+        run.resume()
+
+
+def step():
+    """Lets a held child go on to its next trace event, where it holds again."""
+    run = _current_run()
+    if run is not None:
+        run.step()
+
+
+def held_at():
+    """The simulated time at which the child of the run in progress holds; None while it runs
+    (also between a pause request and the moment the child holds)."""
+    run = _current_run()
+    return run.held_at if run is not None else None
+
+
+def _run_child(run, delivery, arguments):
     record_read, record_write = os.pipe()
-    command = [PYTHON, "-E", "-u", CHILD, "--records", str(record_write), "--script", script,
-               "--module", name, "--platform", str(platform), "--deployment", str(deployment)]
-    if debug:
-        command.append("--debug")
+    control_read, control_write = os.pipe()
+    lifeline_read, lifeline_write = os.pipe()
+    child_ends = (record_write, control_read, lifeline_read)
+    command = [PYTHON, "-E", "-u", CHILD, "--records", str(record_write),
+               "--control", str(control_read), "--lifeline", str(lifeline_read),
+               "--parent", str(os.getpid()), *arguments]
     try:
         process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, pass_fds=(record_write,))
+                                   stderr=subprocess.PIPE, pass_fds=child_ends,
+                                   start_new_session=True)
     except OSError as error:
-        os.close(record_read)
-        error_line(f"Cannot start the simulation process {PYTHON}: {error}")
-        return protocol.RESULT_SETUP_ERROR
+        for fd in (record_read, control_write, lifeline_write):
+            os.close(fd)
+        delivery.error(f"Cannot start the simulation process {PYTHON}: {error}")
+        return Outcome(protocol.FAILED, failed=True)
     finally:
-        os.close(record_write)
-    run.started(process)
-    end = pumped = None
+        for fd in child_ends:
+            os.close(fd)
+    # Commands come from the GUI thread, which must never wait on the child.
+    os.set_blocking(control_write, False)
+    run.started(process, control_write)
+    pump = _Pump(run, delivery, record_read, process)
     try:
-        end = _pump(run, delivery, record_read, process)
-        pumped = True
+        pump.run()
     finally:
-        if not pumped:
-            process.kill()  # delivery itself failed: the child must not outlive the run
-        os.close(record_read)
-        process.stdout.close()
-        process.stderr.close()
-        returncode = process.wait()
+        run.exited()  # the group goes, also when delivering failed
+        try:
+            pump.close()
+        finally:
+            returncode = process.wait()
+            os.close(lifeline_write)
+    return _outcome(run, delivery, pump.end, pump.stage, returncode)
+
+
+def _outcome(run, delivery, end, stage, returncode):
     if end is not None:
-        if isinstance(end.get("t"), (int, float)):
-            delivery.set_clock(float(end["t"]))
-        code = end.get("code")
-        return code if isinstance(code, int) else protocol.RESULT_SCRIPT_ERROR
+        delivery.set_clock(end.get("t", 0.0))
+        status = end.get("status", protocol.FAILED)
+        value = end.get("value")
+        return Outcome(status, value if isinstance(value, int) else None,
+                       bool(end.get("failed")) or status == protocol.FAILED,
+                       tuple(end.get("traceback", ())))
+    if run.stop_requested:
+        return Outcome(protocol.STOPPED)
+    when = f" {protocol.STAGES[stage]}" if stage in protocol.STAGES else ""
     if returncode < 0:
-        number = -returncode
-        if not run.stop_requested:
-            error_line(f"The simulation process ended abnormally: signal {number} "
-                       f"({_signal_name(number)}).")
-        return 128 + number
-    if not run.stop_requested:
-        error_line(f"The simulation process ended with exit code {returncode} "
-                   "before the run was over.")
-    return returncode or protocol.RESULT_SCRIPT_ERROR
+        delivery.error(f"The simulation process ended abnormally{when}: signal {-returncode} "
+                       f"({_signal_name(-returncode)}).")
+    else:
+        delivery.error(f"The simulation process ended with exit code {returncode}{when}, "
+                       "before the run was over.")
+    return Outcome(protocol.FAILED, failed=True)
 
 
 def _signal_name(number):
@@ -167,36 +280,112 @@ def _signal_name(number):
         return "unknown signal"
 
 
-def _pump(run, delivery, record_read, process):
-    """Delivers everything the child sends until it has closed all three pipes; returns its
-    end record, if it sent one. After a stop request the rest is read and dropped."""
-    sources = {
-        record_read: ("record", protocol.LineSplitter()),
-        process.stdout.fileno(): ("out", protocol.LineSplitter()),
-        process.stderr.fileno(): ("err", protocol.LineSplitter()),
-    }
-    end = None
-    with selectors.DefaultSelector() as selector:
-        for fd in sources:
-            selector.register(fd, selectors.EVENT_READ)
-        while sources:
-            for key, _ in selector.select():
-                kind, splitter = sources[key.fd]
-                data = os.read(key.fd, 65536)
-                lines = splitter.feed(data) if data else splitter.rest()
-                if not data:
-                    selector.unregister(key.fd)
-                    del sources[key.fd]
-                for line in lines:
-                    record = protocol.decode(line) if kind == "record" else None
-                    if record is not None and record["k"] == "end":
-                        end = record
-                    elif run.stop_requested:
-                        continue
-                    elif kind == "out":
-                        output_line(line)
-                    elif kind == "err" or record is None:
-                        error_line(line)
-                    else:
-                        delivery.deliver(record)
-    return end
+class _Pump:
+    """Reads the child's three pipes and delivers what comes until the child has exited."""
+
+    def __init__(self, run, delivery, record_read, process):
+        self._run, self._delivery = run, delivery
+        self._process = process
+        self._records = protocol.LineSplitter()
+        self._fds = {record_read: None,
+                     process.stdout.fileno(): _RawText("out"),
+                     process.stderr.fileno(): _RawText("err")}
+        self._record_fd = record_read
+        self.end = None
+        self.stage = None
+
+    def run(self):
+        pidfd = os.pidfd_open(self._process.pid)
+        try:
+            with selectors.DefaultSelector() as selector:
+                selector.register(pidfd, selectors.EVENT_READ)
+                for fd in self._fds:
+                    selector.register(fd, selectors.EVENT_READ)
+                exited = False
+                while not exited:
+                    for key, _ in selector.select():
+                        if key.fd == pidfd:
+                            exited = True
+                        elif not self._read(key.fd):
+                            selector.unregister(key.fd)
+        finally:
+            os.close(pidfd)
+
+    def close(self):
+        """Reads what the pipes still hold (the group is dead by now) and closes them."""
+        try:
+            for fd in self._fds:
+                os.set_blocking(fd, False)
+                try:
+                    while self._read(fd):
+                        pass
+                except BlockingIOError:
+                    pass
+            self._handle_lines(self._records.rest())
+            for source in self._fds.values():
+                if source is not None:
+                    self._delivery.text(source.kind, source.finish(), source.stream)
+        finally:
+            os.close(self._record_fd)
+            self._process.stdout.close()
+            self._process.stderr.close()
+
+    def _read(self, fd):
+        """Reads once from fd and delivers it; False at end of file."""
+        data = os.read(fd, 65536)
+        source = self._fds[fd]
+        if source is None:
+            self._handle_lines(self._records.feed(data))
+        elif not self._run.stop_requested:
+            self._delivery.text(source.kind, source.decode(data), source.stream)
+        return bool(data)
+
+    def _handle_lines(self, lines):
+        # Texts that follow each other go to the application in one piece.
+        kind, texts = None, []
+        for line in lines:
+            record = protocol.decode(line)
+            if record is None:
+                record = protocol.text("err", line + "\n")
+            if record["k"] in ("out", "err") and isinstance(record.get("s"), str):
+                self._delivery.set_clock(record.get("t"))
+                if record["k"] != kind:
+                    self._deliver_texts(kind, texts)
+                    kind, texts = record["k"], []
+                texts.append(record["s"])
+                continue
+            self._deliver_texts(kind, texts)
+            kind, texts = None, []
+            self._handle(record)
+        self._deliver_texts(kind, texts)
+
+    def _deliver_texts(self, kind, texts):
+        if texts and not self._run.stop_requested:
+            self._delivery.text(kind, "".join(texts), kind)
+
+    def _handle(self, record):
+        kind = record["k"]
+        if kind == "end":
+            self.end = record
+        elif kind == "stage":
+            self.stage = record.get("s")
+        elif kind == "held":
+            self._run.held(record)
+        elif not self._run.stop_requested:
+            self._delivery.deliver(record)
+
+
+class _RawText:
+    """What the child writes on its standard output or error without going through records
+    (a C library, os.write): decoded as UTF-8 as it comes."""
+
+    def __init__(self, kind):
+        self.kind = kind
+        self.stream = "raw " + kind  # its lines are cut apart from those of the records
+        self._decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
+
+    def decode(self, data):
+        return self._decoder.decode(data, final=not data)
+
+    def finish(self):
+        return self._decoder.decode(b"", final=True)

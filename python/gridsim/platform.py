@@ -47,8 +47,9 @@ class Platform:
         """Whether some pair of hosts has no route in either direction."""
         return None in self.fallback_routes().values()
 
-    def warnings(self):
-        """Lines that tell the user about duplicated and missing routes."""
+    def warnings(self, unreachable=True):
+        """Lines that tell the user about duplicated and missing routes; with `unreachable`
+        false, not about the hosts that no route joins (someone has told the user already)."""
         lines = []
         if self.duplicated:
             pairs = ", ".join(f"{src} -> {dst}" for src, dst in self.duplicated)
@@ -59,7 +60,7 @@ class Platform:
             if links is not None:
                 lines.append(f"Warning: no route from {src} to {dst}; "
                              f"the route from {dst} to {src} is used in reverse.")
-        names = list(self.hosts)
+        names = list(self.hosts) if unreachable else []
         for position, src in enumerate(names):
             partners = ["itself" if dst == src else dst for dst in names[position:]
                         if (src, dst) in fallbacks and fallbacks[(src, dst)] is None]
@@ -92,24 +93,27 @@ def read_platform(path):
 def _read_host(platform, element, path):
     name = _name(element, "cpu", path)
     if name in platform.hosts:
-        raise PlatformError(f"{path}: two hosts are named {name}.")
-    power = _number(element, "power", path, name)
+        raise PlatformError(f"{path}: two grid nodes are named {name}; "
+                            "each grid node needs a name of its own.")
+    power = _number(element, "power", path, f"the grid node {name}")
     if power <= 0:
-        raise PlatformError(f"{path}: host {name} has a power of {power}; it must be above 0.")
+        raise PlatformError(f"{path}: the grid node {name} has a power of {power}; "
+                            "it must be above 0.")
     platform.hosts[name] = power
 
 
 def _read_link(platform, element, path):
     name = _name(element, "network_link", path)
     if name in platform.links or name == NO_ROUTE_LINK:
-        raise PlatformError(f"{path}: two links are named {name}.")
-    bandwidth = _number(element, "bandwidth", path, name)
-    latency = _number(element, "latency", path, name)
+        raise PlatformError(f"{path}: two links are named {name}; "
+                            "each link needs a name of its own.")
+    bandwidth = _number(element, "bandwidth", path, f"the link {name}")
+    latency = _number(element, "latency", path, f"the link {name}")
     if bandwidth <= 0:
-        raise PlatformError(f"{path}: link {name} has a bandwidth of {bandwidth}; "
+        raise PlatformError(f"{path}: the link {name} has a bandwidth of {bandwidth}; "
                             "it must be above 0.")
     if latency < 0:
-        raise PlatformError(f"{path}: link {name} has a negative latency ({latency}).")
+        raise PlatformError(f"{path}: the link {name} has a negative latency ({latency}).")
     platform.links[name] = (bandwidth, latency)
 
 
@@ -118,7 +122,7 @@ def _read_route(platform, element, path):
     for end in (src, dst):
         if end not in platform.hosts:
             raise PlatformError(f"{path}: a route from {src} to {dst} names "
-                                f"{end!r}, which is not a host.")
+                                f"{end!r}, which is not a grid node.")
     links = []
     for hop in element.findall("route_element"):
         link = hop.get("name")

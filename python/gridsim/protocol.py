@@ -1,21 +1,30 @@
 """Records that the simulation child sends to the application, one JSON object per line.
 
-Every record has a kind "k" and, when it was written while the engine existed, the simulated
-clock "t" at that moment:
+Records written while the simulation runs carry the simulated clock "t" at that moment:
 
     {"k": "trace", "e": <callback>, "a": [<arguments>], "t": 1.5}
         a trace event; "e" names the interceptor callback, "a" holds its arguments after the
         capsule, in the callback's order (see TRACE_EVENTS)
-    {"k": "out", "s": <line>}          a line the script printed
-    {"k": "err", "s": <line>}          an error or warning line (tracebacks, platform warnings)
+    {"k": "out", "s": <text>}          text the script printed, as it was printed: complete
+                                       lines, or the start of one that is not finished yet
+    {"k": "err", "s": <text>}          error text (tracebacks, warnings), in the same way
     {"k": "api", "f": <function>, "o": <handle or null>, "a": [<arguments>], "r": <handle>}
         a call of the script API: "f" is the flat function name (Class_member), "o" the handle
         of the object it was called on, "r" (only for calls that create an object) the handle
         that the child gave to the new object
-    {"k": "end", "code": <int>, "t": <clock>}
-        the last record of a run that ended by itself; "code" is the run's result
+    {"k": "stage", "s": <stage>}       what the child starts doing (see STAGES)
+    {"k": "held", "n": <commands>, "t": <clock>}
+        the child holds after the record before this one, as the application asked; "n" counts
+        the control commands it had received then
+    {"k": "end", "status": <status>, "value": <int or null>, "failed": <bool>,
+     "traceback": [<lines>], "t": <clock>}
+        the last record: how the template's main ended (see the statuses below), the int it
+        returned, whether the simulation itself failed (an actor raised, the platform or the
+        deployment was refused), and the traceback of a failed import or of main's exception
 
 Handles are small integers chosen by the child; the application maps them to its own objects.
+The application controls the child with one byte per command on a pipe of its own (HOLD,
+RESUME, STEP).
 """
 
 import json
@@ -42,10 +51,64 @@ EXEC_HOST_FAILURE = 3
 EXEC_CANCELLED = 4
 EXEC_FATAL = 5
 
-# Results of a run (the child's exit code and the "code" of its end record).
+# Results of gridsim.run, which a template's main usually returns.
 RESULT_OK = 0
 RESULT_SCRIPT_ERROR = 1
 RESULT_SETUP_ERROR = 2
+
+# How a run ended. The child reports the first five; the application adds STOPPED.
+RETURNED = "returned"        # main returned ("value" holds its int result, if any)
+RAISED = "raised"            # main raised
+IMPORT_FAILED = "import"     # importing the template raised
+NO_MAIN = "no main"          # the template has no main function
+FAILED = "failed"            # the run could not go on; error text says why
+STOPPED = "stopped"          # the user stopped the run
+
+# Stages of the child, so that a child that dies can be reported in the user's terms.
+STAGES = {
+    "import": "while importing the template",
+    "main": "while running the template's main function",
+    "simulation": "during the simulation",
+}
+
+# Control commands, application to child.
+HOLD = b"h"
+RESUME = b"r"
+STEP = b"s"
+
+
+def trace(event, args, t):
+    """A trace event: the interceptor callback `event` with its arguments."""
+    return {"k": "trace", "e": event, "a": list(args), "t": t}
+
+
+def text(kind, s, t=None):
+    """Printed text ("out") or error text ("err")."""
+    record = {"k": kind, "s": s}
+    if t is not None:
+        record["t"] = t
+    return record
+
+
+def api_call(function, handle, args, created=None):
+    """A script API call on the object `handle` (None for the static instance())."""
+    record = {"k": "api", "f": function, "o": handle, "a": list(args)}
+    if created is not None:
+        record["r"] = created
+    return record
+
+
+def stage(name):
+    return {"k": "stage", "s": name}
+
+
+def held(commands, t):
+    return {"k": "held", "n": commands, "t": t}
+
+
+def end(status, value=None, failed=False, traceback=(), t=0.0):
+    return {"k": "end", "status": status, "value": value, "failed": failed,
+            "traceback": list(traceback), "t": t}
 
 
 def encode(record):
@@ -65,36 +128,143 @@ def decode(line):
 
 
 class RecordWriter:
-    """Writes records to a file descriptor; safe to call from every actor thread."""
+    """Writes records to a file descriptor; safe to call from every thread of the child.
 
-    def __init__(self, fd):
+    Printed text is passed on as it was printed, but gathered: complete lines go out together,
+    the start of an unfinished line waits for its end, for any other record (so that the
+    order stays as printed) or for the end of the run, and goes out as it is. After every
+    record, `checkpoint(record, send)` may hold the calling thread (see control.py); it runs
+    with the writer locked, so no other thread writes meanwhile."""
+
+    # Text kept before it goes out even without a line feed.
+    TEXT_CHUNK = 65536
+
+    def __init__(self, fd, clock=lambda: None, checkpoint=None):
         self._fd = fd
+        self._clock = clock
+        self._checkpoint = checkpoint
         self._lock = threading.Lock()
+        self._kind = None  # kind of the pending text
+        self._pending = []
+        self._size = 0
 
     def write(self, record):
-        data = encode(record)
         with self._lock:
-            while data:
-                written = os.write(self._fd, data)
-                data = data[written:]
+            self._send_pending()
+            self._send(record)
+
+    def write_text(self, kind, s):
+        with self._lock:
+            # In slices, so that no record grows beyond about two slices of text.
+            for start in range(0, len(s), self.TEXT_CHUNK):
+                self._add_text(kind, s[start:start + self.TEXT_CHUNK])
+
+    def _add_text(self, kind, s):
+        if kind != self._kind:
+            self._send_pending()
+            self._kind = kind
+        self._pending.append(s)
+        self._size += len(s)
+        if self._size > self.TEXT_CHUNK:
+            self._send_pending()
+        elif "\n" in s:
+            lines, newline, rest = "".join(self._pending).rpartition("\n")
+            self._pending, self._size = ([rest], len(rest)) if rest else ([], 0)
+            self._send(text(kind, lines + newline, self._clock()))
+
+    def error_lines(self, lines):
+        for line in lines:
+            self.write_text("err", line + "\n")
+
+    def flush(self):
+        with self._lock:
+            self._send_pending()
+
+    def _send_pending(self):
+        if self._pending:
+            s = "".join(self._pending)
+            self._pending, self._size = [], 0
+            self._send(text(self._kind, s, self._clock()))
+
+    def _send(self, record):
+        data = encode(record)
+        while data:
+            written = os.write(self._fd, data)
+            data = data[written:]
+        if self._checkpoint is not None:
+            self._checkpoint(record, self._send)
 
 
 class LineSplitter:
-    """Cuts a byte stream into text lines; a partial line waits for the rest."""
+    """Cuts a byte stream into text lines; a partial line waits for the rest. The work is
+    linear in the bytes fed, however long a line is."""
 
     def __init__(self):
-        self._pending = b""
+        self._parts = []  # pieces of the unfinished line
 
     def feed(self, data):
-        self._pending += data
-        *lines, self._pending = self._pending.split(b"\n")
-        return [self._text(line) for line in lines]
+        lines = []
+        start = 0
+        while True:
+            end = data.find(b"\n", start)
+            if end < 0:
+                break
+            piece = data[start:end]
+            if self._parts:
+                self._parts.append(piece)
+                piece = b"".join(self._parts)
+                self._parts = []
+            lines.append(self._text(piece))
+            start = end + 1
+        if start < len(data):
+            self._parts.append(data[start:])
+        return lines
 
     def rest(self):
         """What is left after the stream ended, as a list of at most one line."""
-        rest, self._pending = self._pending, b""
+        rest, self._parts = b"".join(self._parts), []
         return [self._text(rest)] if rest else []
 
     @staticmethod
     def _text(line):
         return line.rstrip(b"\r").decode("utf-8", errors="replace")
+
+
+class LongLineCutter:
+    """Passes text on as it comes, but at most `limit` characters of any one line: the rest of
+    a longer line is counted, and replaced by "… (N more characters)" where the line ends."""
+
+    def __init__(self, limit=10000):
+        self._limit = limit
+        self._length = 0   # characters of the current line passed on
+        self._dropped = 0  # characters of the current line held back
+
+    def feed(self, s):
+        out = []
+        start = 0
+        while start < len(s):
+            end = s.find("\n", start)
+            stop = len(s) if end < 0 else end
+            room = self._limit - self._length
+            if stop - start <= room:
+                out.append(s[start:stop])
+                self._length += stop - start
+            else:
+                out.append(s[start:start + room])
+                self._length = self._limit
+                self._dropped += stop - start - room
+            if end < 0:
+                break
+            out.append(self._marker() + "\n")
+            self._length = self._dropped = 0
+            start = end + 1
+        return "".join(out)
+
+    def finish(self):
+        """The marker of a cut line that never ended, if any."""
+        marker = self._marker()
+        self._length = self._dropped = 0
+        return marker
+
+    def _marker(self):
+        return f"… ({self._dropped} more characters)" if self._dropped else ""

@@ -46,12 +46,8 @@ class Tracer:
         return self._simgrid.Engine.clock
 
     def emit(self, event, *args):
-        self._writer.write({"k": "trace", "e": event, "a": list(args), "t": self.clock()})
+        self._writer.write(protocol.trace(event, args, self.clock()))
 
-    def error_lines(self, lines):
-        t = self.clock()
-        for line in lines:
-            self._writer.write({"k": "err", "s": line, "t": t})
 
     def in_actor(self):
         return self._simgrid.this_actor.get_pid() != 0
@@ -134,8 +130,8 @@ class Tracer:
             if not tracer.in_actor():
                 return info(message)
             host, name, pid = tracer.whoami()
-            tracer._writer.write({"k": "out", "t": tracer.clock(),
-                                  "s": f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}"})
+            line = f"[{host}:{name}:({pid}) {tracer.clock():f}] {message}\n"
+            tracer._writer.write_text("out", line)
 
         this_actor.info = traced_info
 
@@ -257,7 +253,7 @@ class Tracer:
         if self.hosts_unreachable and isinstance(error, self._simgrid.NetworkFailureException):
             lines.append("(The platform has host pairs without a route; "
                          "see the warnings at the start of the run.)")
-        self.error_lines(lines)
+        self._writer.error_lines(lines)
 
     def end_run(self, code):
         if self.result == protocol.RESULT_OK:

@@ -4,18 +4,7 @@
 
 #include <QTransform>
 
-#include <functional>
-
 namespace {
-
-QImage icon16(const std::function<void(QPainter &)> &draw)
-{
-    QImage image = canvas(16);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    return image;
-}
 
 void paintStop(QPainter &p)
 {
@@ -118,7 +107,7 @@ void paintPencil(QPainter &p)
     p.drawPath(ferrule);
 
     p.setBrush(Qt::NoBrush);
-    p.setPen(outline(amber.edge.darker(120)));
+    p.setPen(outline(p, amber.edge.darker(120)));
     p.drawPath(wood.united(body).united(ferrule).united(eraser).simplified());
 }
 
@@ -178,20 +167,20 @@ void paintNewNetwork(QPainter &p)
 
 } // namespace
 
-std::vector<std::pair<QString, QImage>> paintActionIcons()
+std::vector<std::pair<QString, QImage>> paintActionIcons(qreal ratio)
 {
     return {
-        {"arrow-icon.png", icon16(paintConnection)},
-        {"stop-icon.png", icon16(paintStop)},
-        {"delete-icon.png", icon16(paintDelete)},
-        {"undo-icon.png", icon16(paintUndo)},
-        {"redo-icon.png", icon16(paintRedo)},
-        {"edit-icon.png", icon16(paintPencil)},
-        {"copy-icon.png", icon16(paintCopy)},
-        {"paste-icon.png", icon16(paintPaste)},
-        {"cut-icon.png", icon16(paintCut)},
-        {"run-icon.png", icon16(paintRun)},
-        {"pause.png", icon16(paintPause)},
-        {"new_net.png", icon16(paintNewNetwork)},
+        {"arrow-icon.png", paintIcon(16, ratio, paintConnection)},
+        {"stop-icon.png", paintIcon(16, ratio, paintStop)},
+        {"delete-icon.png", paintIcon(16, ratio, paintDelete)},
+        {"undo-icon.png", paintIcon(16, ratio, paintUndo)},
+        {"redo-icon.png", paintIcon(16, ratio, paintRedo)},
+        {"edit-icon.png", paintIcon(16, ratio, paintPencil)},
+        {"copy-icon.png", paintIcon(16, ratio, paintCopy)},
+        {"paste-icon.png", paintIcon(16, ratio, paintPaste)},
+        {"cut-icon.png", paintIcon(16, ratio, paintCut)},
+        {"run-icon.png", paintIcon(16, ratio, paintRun)},
+        {"pause.png", paintIcon(16, ratio, paintPause)},
+        {"new_net.png", paintIcon(16, ratio, paintNewNetwork)},
     };
 }

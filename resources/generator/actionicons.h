@@ -8,5 +8,5 @@
 #include <utility>
 #include <vector>
 
-// Every action icon with its file name.
-std::vector<std::pair<QString, QImage>> paintActionIcons();
+// Every action icon with its file name; `ratio` 2 paints the HiDPI twins.
+std::vector<std::pair<QString, QImage>> paintActionIcons(qreal ratio);

@@ -8,9 +8,9 @@
 #include <cmath>
 
 // A grid node: a stack of three server units, seen slightly from above and from the right.
-QImage paintGridNode(int size)
+QImage paintGridNode(int size, qreal ratio)
 {
-    QImage image = canvas(size);
+    QImage image = canvas(size, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal k = size / 48.0;
@@ -38,7 +38,7 @@ QImage paintGridNode(int size)
         const qreal uy = at(14 + unit * 29.0 / 3);
         const qreal uh = at(14 + (unit + 1) * 29.0 / 3) - uy;
         if (unit > 0) {
-            p.setPen(outline(steel.edge));
+            p.setPen(outline(p, steel.edge));
             p.drawLine(QPointF(x0, uy), QPointF(x1, uy));
             p.drawLine(QPointF(x1, uy), QPointF(x1 + dx, uy - dy));
         }
@@ -61,7 +61,7 @@ QImage paintGridNode(int size)
     }
 
     p.setBrush(Qt::NoBrush);
-    p.setPen(outline(steel.edge));
+    p.setPen(outline(p, steel.edge));
     p.drawPath(front.united(top).united(side).simplified());
     p.drawLine(QPointF(x1, y0), QPointF(x1 + dx, y0 - dy));
     p.drawLine(QPointF(x0, y0), QPointF(x1, y0));
@@ -72,28 +72,34 @@ QImage paintGridNode(int size)
 QImage tintedRed(const QImage &source, qreal strength)
 {
     QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const auto mix = [](qreal a, qreal b, qreal t) { return a + (b - a) * t; };
+    // The picture's cold blue cast fades three times faster than the red comes in: a
+    // faint red over grey-blue would read as mauve, over grey it reads as red.
+    const qreal fade = std::min<qreal>(1, 3 * strength);
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QColor original = QColor::fromRgba(row[x]);
+            const qreal grey = 0.299 * original.redF() + 0.587 * original.greenF() + 0.114 * original.blueF();
             // The target is a strong red as bright as the pixel, so outlines stay dark and
             // lit faces stay light; a straight blend toward it keeps every step in between.
             const QColor target = QColor::fromHsvF(0.0, 0.82, std::min(1.0, original.valueF() * 1.02));
-            const auto mix = [strength](qreal a, qreal b) { return a + (b - a) * strength; };
-            const QColor blended = QColor::fromRgbF(mix(original.redF(), target.redF()),
-                                                    mix(original.greenF(), target.greenF()),
-                                                    mix(original.blueF(), target.blueF()),
-                                                    original.alphaF());
-            row[x] = blended.rgba();
+            const auto channel = [&](qreal value, qreal goal) {
+                return mix(mix(value, grey, fade), goal, strength);
+            };
+            row[x] = QColor::fromRgbF(channel(original.redF(), target.redF()),
+                                      channel(original.greenF(), target.greenF()),
+                                      channel(original.blueF(), target.blueF()), original.alphaF())
+                         .rgba();
         }
     }
     return image;
 }
 
 // A network link: a router, a flat cylinder with four crossing arrows on its top.
-QImage paintLink(int size)
+QImage paintLink(int size, qreal ratio)
 {
-    QImage image = canvas(size);
+    QImage image = canvas(size, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 48.0, size / 48.0);
@@ -145,8 +151,16 @@ QImage paintLink(int size)
     }
 
     p.setBrush(Qt::NoBrush);
-    p.setPen(outline(blue.edge));
+    p.setPen(outline(p, blue.edge));
     p.drawPath(body.united(top));
     p.drawPath(top);
     return image;
+}
+
+qreal loadTint(int step)
+{
+    // The first step must already be plain to see on a busy drawing, and every later one
+    // a little redder still: a cube-root curve jumps to over a third at once, then keeps
+    // climbing more and more slowly until the node is fully red.
+    return std::pow(qreal(step) / loadSteps, 1.0 / 3);
 }

@@ -1,7 +1,8 @@
 // Paints every picture of the application (window and action icons, component pictures,
-// preference pages) and writes them as PNG files into the folder given on the command line.
-// The pictures are committed under resources/images; after changing a drawing, regenerate
-// them from the top of the source tree with
+// preference pages) and writes them as PNG files into the folder given on the command line,
+// each with its twin for HiDPI screens ("name@2x.png", twice as many pixels each way).
+// The pictures are committed under resources/images and listed in resources/resources.qrc;
+// after changing a drawing, regenerate them from the top of the source tree with
 //
 //   cmake --build build --target iconpainter
 //   QT_QPA_PLATFORM=offscreen build/resources/generator/iconpainter resources/images
@@ -9,12 +10,15 @@
 // One style for the whole set: every picture is drawn at its final pixel size with
 // anti-aliasing on a transparent background, shapes are filled with a gradient lit from the
 // top left and outlined with a one-pixel line of their own darkest shade, and axis-aligned
-// edges lie on half pixels so that they stay sharp.
+// edges lie on half pixels so that they stay sharp. A twin is the same drawing through the
+// same coordinates at twice the scale, its outlines two pixels wide.
 
 #include "actionicons.h"
 #include "applicationicon.h"
 #include "components.h"
 #include "painting.h"
+#include "toolicons.h"
+#include "viewicons.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,9 +30,9 @@
 namespace {
 
 // The "General" page: a gear.
-QImage paintGeneralPage()
+QImage paintGeneralPage(qreal ratio)
 {
-    QImage image = canvas(48);
+    QImage image = canvas(48, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(24, 24);
@@ -55,13 +59,13 @@ QImage paintGeneralPage()
 }
 
 // The "Network" page: two grid nodes wired to a link.
-QImage paintNetworkPage()
+QImage paintNetworkPage(qreal ratio)
 {
-    QImage image = canvas(48);
+    QImage image = canvas(48, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QImage node = paintGridNode(22);
-    const QImage link = paintLink(28);
+    const QImage node = paintGridNode(22, ratio);
+    const QImage link = paintLink(28, ratio);
     const QPointF hub(24, 36);
     p.setPen(QPen(steel.edge, 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(hub, QPointF(10, 12));
@@ -70,6 +74,27 @@ QImage paintNetworkPage()
     p.drawImage(QPointF(26, 1), node);
     p.drawImage(QPointF(10, 24), link);
     return image;
+}
+
+std::vector<std::pair<QString, QImage>> allPictures(qreal ratio)
+{
+    std::vector<std::pair<QString, QImage>> pictures = paintActionIcons(ratio);
+    for (auto &&more : {paintViewIcons(ratio), paintToolIcons(ratio)})
+        pictures.insert(pictures.end(), more.begin(), more.end());
+    pictures.insert(pictures.end(), {
+        {"designer-icon-32.png", paintApplicationIcon(qRound(32 * ratio))},
+        {"gridnode-icon.png", paintGridNode(32, ratio)},
+        {"link-icon.png", paintLink(32, ratio)},
+        {"link-comp.png", paintLink(48, ratio)},
+        {"config-general-icon.png", paintGeneralPage(ratio)},
+        {"config-network-icon.png", paintNetworkPage(ratio)},
+    });
+    // The grid node's load series: the same drawing, redder at every step.
+    const QImage node = paintGridNode(48, ratio);
+    pictures.emplace_back("gridnode-comp.png", node);
+    for (int step = 1; step <= loadSteps; ++step)
+        pictures.emplace_back(QStringLiteral("gridnode-comp-%1.png").arg(step), tintedRed(node, loadTint(step)));
+    return pictures;
 }
 
 bool save(const QImage &image, const QDir &folder, const QString &name, QTextStream &err)
@@ -97,23 +122,17 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<std::pair<QString, QImage>> pictures = paintActionIcons();
-    pictures.insert(pictures.end(), {
-        {"designer-icon-32.png", paintApplicationIcon(32)},
-        {"gridnode-icon.png", paintGridNode(32)},
-        {"link-icon.png", paintLink(32)},
-        {"link-comp.png", paintLink(48)},
-        {"config-general-icon.png", paintGeneralPage()},
-        {"config-network-icon.png", paintNetworkPage()},
-    });
-    // The grid node's load series: the same drawing, redder at every step.
-    const QImage node = paintGridNode(48);
-    pictures.emplace_back("gridnode-comp.png", node);
-    for (int level = 1; level <= 20; ++level)
-        pictures.emplace_back(QStringLiteral("gridnode-comp-%1.png").arg(level), tintedRed(node, level / 20.0));
-
+    // Every picture twice: at its size, and as its HiDPI twin "name@2x.png", which icons
+    // and the drawing's components load in its place on screens with a device pixel ratio
+    // of 2.
     bool ok = true;
-    for (const auto &[name, image] : pictures)
-        ok = save(image, folder, name, err) && ok;
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QString suffix = ratio == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+        for (const auto &[name, image] : allPictures(ratio)) {
+            QString file = name;
+            file.replace(QStringLiteral(".png"), suffix);
+            ok = save(image, folder, file, err) && ok;
+        }
+    }
     return ok ? 0 : 1;
 }

@@ -2,16 +2,28 @@
 
 #include <QPainterPathStroker>
 
-QImage canvas(int size)
+QImage canvas(int size, qreal ratio)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    const int pixels = qRound(size * ratio);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
 }
 
-QPen outline(const QColor &color)
+QImage paintIcon(int size, qreal ratio, const std::function<void(QPainter &)> &draw)
 {
-    QPen pen(color, 1);
+    QImage image = canvas(size, ratio);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return image;
+}
+
+QPen outline(const QPainter &p, const QColor &color)
+{
+    // A cosmetic pen is measured in device pixels, so it is widened by the canvas's ratio.
+    QPen pen(color, p.device()->devicePixelRatioF());
     pen.setCosmetic(true);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
@@ -29,7 +41,7 @@ QLinearGradient lit(const QRectF &box, const QColor &light, const QColor &base)
 
 void fillOutlined(QPainter &p, const QPainterPath &shape, const Tone &tone)
 {
-    p.setPen(outline(tone.edge));
+    p.setPen(outline(p, tone.edge));
     p.setBrush(lit(shape.boundingRect(), tone.light, tone.base));
     p.drawPath(shape);
 }
@@ -45,6 +57,16 @@ void innerHighlight(QPainter &p, const QPainterPath &shape, int alpha)
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
     p.restore();
+}
+
+void smallNetwork(QPainter &p, QPointF hub, qreal hubRadius, std::initializer_list<QRectF> nodes)
+{
+    p.setPen(QPen(steel.edge, 1));
+    for (const QRectF &node : nodes)
+        p.drawLine(hub, node.center());
+    for (const QRectF &node : nodes)
+        fillOutlined(p, sheet(node), steel);
+    fillOutlined(p, circle(hub, hubRadius), blue);
 }
 
 QPainterPath thick(const QPainterPath &centre, qreal width, Qt::PenCapStyle cap)
@@ -68,6 +90,13 @@ QPainterPath line(QPointF from, QPointF to)
 {
     QPainterPath path(from);
     path.lineTo(to);
+    return path;
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QVector<QPointF>(points)));
     return path;
 }
 

@@ -144,6 +144,9 @@ void TstHelp::shortcutListShowsEveryCommand_data()
     QTest::addRow("open") << "File" << "Open" << QKeySequence(QKeySequence::Open);
     QTest::addRow("save as, no key") << "File" << "Save As" << QKeySequence();
     QTest::addRow("undo") << "Edit" << "Undo" << QKeySequence(QKeySequence::Undo);
+    QTest::addRow("copy") << "Edit" << "Copy" << QKeySequence(QKeySequence::Copy);
+    QTest::addRow("find") << "Edit" << "Find" << QKeySequence(QKeySequence::Find);
+    QTest::addRow("fit") << "View" << "Fit Network" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
     QTest::addRow("the output panel") << "View" << "Output" << QKeySequence();
     QTest::addRow("run again") << "Simulation" << "Run Again" << QKeySequence(Qt::Key_F5);
     QTest::addRow("the dots go") << "Tools" << "Preferences" << QKeySequence();
@@ -169,9 +172,6 @@ void TstHelp::shortcutListShowsEveryCommand()
         }
     }
     QCOMPARE(found, 1);
-    // Hidden commands (Copy, Paste and Cut do nothing yet) are not offered.
-    for (const Row &row : rows)
-        QVERIFY2(row.command != "Copy" && row.command != "Paste", qPrintable(row.command));
 }
 
 // The list is made from the actions when it opens: a command added or given a key later is

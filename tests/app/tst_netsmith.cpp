@@ -1,19 +1,23 @@
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolBar>
 
 #include "app/netsmith.h"
 #include "model/gridnode.h"
+#include "support/messageboxcatcher.h"
 #include "support/tempdiroverride.h"
 #include "support/testsettings.h"
 
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void menusInOrder();
     void toolBarOrder();
     void writesThePlatformOfItsScene();
+    void platformFolderRefusalShownWithItsReason();
 };
 
 void TstNetsmith::startsWithAnEmptyNetwork()
@@ -48,6 +53,11 @@ void TstNetsmith::startsWithAnEmptyNetwork()
     QVERIFY(window.ui().dockOutput->isHidden());
     QCOMPARE(window.ui().graphicsView->alignment(), Qt::AlignLeft | Qt::AlignTop);
     QVERIFY(window.width() >= 714 && window.height() >= 652);
+    // Shown, the drawing is at its top-left corner, where a new network is drawn.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPointF topLeft = window.ui().graphicsView->mapToScene(0, 0);
+    QVERIFY2(topLeft.x() <= 1 && topLeft.y() <= 1, qPrintable(QStringLiteral("%1, %2").arg(topLeft.x()).arg(topLeft.y())));
 }
 
 void TstNetsmith::actionStatesAtStart_data()
@@ -62,9 +72,9 @@ void TstNetsmith::actionStatesAtStart_data()
     QTest::addRow("stop disabled") << "actionStop" << false << true << false;
     QTest::addRow("pause disabled") << "actionPause" << false << true << false;
     QTest::addRow("display graphics disabled") << "actionDisplay_Graphics" << false << true << false;
-    QTest::addRow("copy hidden") << "actionCopy" << false << false << false;
-    QTest::addRow("paste hidden") << "action_Paste" << false << false << false;
-    QTest::addRow("cut hidden") << "actionCu_t" << false << false << false;
+    QTest::addRow("copy shown") << "actionCopy" << true << true << false;
+    QTest::addRow("paste disabled with an empty clipboard") << "action_Paste" << false << true << false;
+    QTest::addRow("cut shown") << "actionCu_t" << true << true << false;
     QTest::addRow("run enabled") << "actionRun" << true << true << false;
 }
 
@@ -74,6 +84,7 @@ void TstNetsmith::actionStatesAtStart()
     QFETCH(bool, enabled);
     QFETCH(bool, visible);
     QFETCH(bool, checked);
+    QGuiApplication::clipboard()->clear();
     Netsmith window;
     auto *a = window.findChild<QAction *>(action);
     QVERIFY2(a, qPrintable(action));
@@ -135,15 +146,19 @@ void TstNetsmith::menusInOrder_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addRow("file") << "menu_File"
                           << QStringList{"action_New", "actionFile_Open", "menuOpen_Recent", "actionFile_Save",
-                                         "actionSave_As", "-", "action_NetworkProperties", "-", "actionE_xit"};
+                                         "actionSave_As", "-", "actionExport_Drawing", "actionExport_SimGrid_Platform",
+                                         "-", "action_NetworkProperties", "-", "actionE_xit"};
     QTest::addRow("edit") << "menuEdit"
                           << QStringList{"actionEditUndo", "actionEditRedo", "-", "actionCu_t", "actionCopy",
-                                         "action_Paste", "actionDelete_Components", "-", "actionSelect_All", "-"};
+                                         "action_Paste", "actionDuplicate", "actionDelete_Components", "-",
+                                         "actionSelect_All", "-", "actionFind"};
     QTest::addRow("network") << "menuNetwork"
-                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection"};
+                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "-",
+                                            "actionCheck_Network"};
     QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
     QTest::addRow("simulation") << "menuSimulation"
-                                << QStringList{"actionRun", "actionRunAgain", "actionStop", "-", "actionClear", "-",
+                                << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",
+                                               "actionStop", "-", "actionRun_Sweep", "-", "actionClear", "-",
                                                "actionDisplay_Graphics"};
     QTest::addRow("help") << "menu_Help"
                           << QStringList{"actionUser_Guide", "actionKeyboard_Shortcuts", "-", "action_About"};
@@ -197,15 +212,37 @@ void TstNetsmith::writesThePlatformOfItsScene()
     QVERIFY(temporary.isValid() && documents.isValid());
     Netsmith window;
     window.setFilePath(documents.filePath(QStringLiteral("grid.net")));
-    auto *node = new GridNode(window.scene(), window.takeNextId());
-    node->setName(QStringLiteral("Solo"));
-    node->setPower(42);
+    for (const char *name : {"Solo", "Island"}) {
+        auto *node = new GridNode(window.scene(), window.takeNextId());
+        node->setName(QLatin1String(name));
+        node->setPower(42);
+    }
     const QString path = window.createPlatformFile();
     QVERIFY(QFileInfo(path).isAbsolute());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("<cpu name=\"Solo\" power=\"42\"/>"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Platform File: 100%"));
+    // Hosts that no route joins are named once, in the output panel.
+    QCOMPARE(window.ui().outputEdit->toPlainText(), QStringLiteral("Hosts Solo and Island cannot reach each other."));
+}
+
+// Why no platform file could be written is told in a box, on a line of its own.
+void TstNetsmith::platformFolderRefusalShownWithItsReason()
+{
+    TempDirOverride temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = temporary.path() + QStringLiteral("/Netsmith");
+    QFile plain(folder);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    Netsmith window;
+    MessageBoxCatcher box;
+    box.arm();
+    QCOMPARE(window.createPlatformFile(), QString());
+    QCOMPARE(box.title, QStringLiteral("Simgrid Simulation Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, QStringLiteral("Cannot create directory to store Platform file.\n%1 is not a folder.").arg(folder));
 }
 
 #include "tst_netsmith.moc"

@@ -145,7 +145,11 @@ void TstRunControl::masterWorkerShowsItsRun()
         QVERIFY(lines.contains("Alpha: Put task Task 1 in host Beta"));
         QVERIFY(!lines.filter(QRegularExpression("^Gamma: Executing task ")).isEmpty());
         QVERIFY(lines.contains("Main function returned 0"));
-        QCOMPARE(lines.mid(0, 6), (QStringList{"Saving network...", "Building Platform file...", "Done.",
+        // Every run begins with a line naming its template and the time it started.
+        QVERIFY2(QRegularExpression("^——— .+, \\d\\d:\\d\\d:\\d\\d ———$").match(lines.first()).hasMatch(),
+                 qPrintable(lines.first()));
+        QVERIFY(f.hasBoldLine(lines.first()));
+        QCOMPARE(lines.mid(1, 6), (QStringList{"Saving network...", "Building Platform file...", "Done.",
                                                "Initializing Python...", "Done.", "Running..."}));
         const QString timeLine = QStringLiteral("SimulationTime: %1").arg(QString::number(referenceClock, 'g', 6));
         QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"", timeLine, ""}));
@@ -193,6 +197,7 @@ void TstRunControl::stopEndsARunThatShowsNothing()
     QVERIFY(sinceStop.isValid());
     QVERIFY2(sinceStop.elapsed() < 1000, qPrintable(QString::number(sinceStop.elapsed())));
     QVERIFY(f.hasBoldLine("User Break."));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Simulation Stopped"));
     QVERIFY(statusWhileRunning.startsWith("Simulating ... "));
     QVERIFY2(statusWhileRunning.section(' ', 2).toDouble() > 0, qPrintable(statusWhileRunning));
     // The GUI thread waits for the run instead of polling it without pause.
@@ -216,6 +221,9 @@ void TstRunControl::pauseHoldsTheDisplayUntilResumed()
     bool pausedState = false;
     bool heldWhilePaused = false;
     bool stateWhilePaused = false;
+    bool pauseShownChecked = false;
+    bool resumeOffered = false;
+    QString statusWhilePaused;
     int levelBeforeClear = -1;
     int levelAfterClear = -1;
     // Pause once the run shows its first progress line; the run holds at the next event.
@@ -234,6 +242,9 @@ void TstRunControl::pauseHoldsTheDisplayUntilResumed()
             heldWhilePaused = output->toPlainText() == before;
             stateWhilePaused = w.ui().actionPause->isEnabled() && w.ui().actionStop->isEnabled()
                 && !w.ui().actionRun->isEnabled();
+            pauseShownChecked = w.ui().actionPause->isChecked();
+            resumeOffered = w.ui().actionResume->isEnabled();
+            statusWhilePaused = w.statusBar()->currentMessage();
             // Clear is refused while the run goes on: the display stays as it is.
             DesignerComponent *alpha = findComponent(w.scene(), "Alpha");
             alpha->setRedLevel(15);
@@ -252,6 +263,11 @@ void TstRunControl::pauseHoldsTheDisplayUntilResumed()
     QVERIFY2(QRegularExpression("^(Alpha|Beta|Gamma): ").match(lineAtPause).hasMatch(), qPrintable(lineAtPause));
     QVERIFY(heldWhilePaused);
     QVERIFY(stateWhilePaused);
+    QVERIFY(pauseShownChecked);
+    QVERIFY(resumeOffered);
+    QVERIFY2(statusWhilePaused.startsWith(QLatin1String("Paused at ")), qPrintable(statusWhilePaused));
+    QVERIFY(!w.ui().actionPause->isChecked());
+    QVERIFY(!w.ui().actionResume->isEnabled());
     QCOMPARE(levelAfterClear, levelBeforeClear);
     QVERIFY(!w.ui().dockOutput->isHidden());
     QVERIFY(f.outputLines().contains(
@@ -320,7 +336,9 @@ void TstRunControl::unsavedNetworkEndsTheRunEarly()
     cancelSaveAs.start(20);
     w.run(RunWindow::addTemplate(masterWorker()), masterWorker(), masterWorkerDeployment());
     cancelSaveAs.stop();
-    QCOMPARE(w.ui().outputEdit->toPlainText(), QStringLiteral("Saving network..."));
+    QCOMPARE(w.ui().outputEdit->toPlainText().section(QLatin1Char('\n'), 1), QStringLiteral("Saving network..."));
+    // Nothing ran: the status bar does not go on saying "Simulating ...".
+    QCOMPARE(w.statusBar()->currentMessage(), QString());
     QVERIFY(w.ui().dockOutput->isHidden());
     QVERIFY(w.ui().actionRun->isEnabled());
     QVERIFY(w.ui().actionRunAgain->isEnabled());

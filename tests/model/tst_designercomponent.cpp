@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "model/connection.h"
+#include "model/componentlabel.h"
 #include "model/gridnode.h"
 #include "model/link.h"
 #include "support/markers.h"

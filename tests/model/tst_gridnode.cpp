@@ -1,5 +1,6 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QPixmapCache>
 #include <QTest>
 
 #include "model/gridnode.h"
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void redLevelShowsPicture();
     void startingPictures();
     void linkRedLevelChangesNothingVisible();
+    void picturesAreShared();
+    void picturesSurviveACacheFlush();
     void valuesStartAtZero();
     void valuesAreStoredUnchanged();
     void cloneIsAPreview_data();
@@ -93,6 +96,45 @@ void TstGridNode::linkRedLevelChangesNothingVisible()
     link.setRedLevel(60);
     QCOMPARE(link.redLevel(), 60);
     QCOMPARE(pictureKey(link), before);
+}
+
+void TstGridNode::picturesAreShared()
+{
+    QGraphicsScene scene;
+    GridNode a(&scene, 1);
+    GridNode b(&scene, 2);
+    GridNode c(&scene, 3);
+    QCOMPARE(pictureKey(b), pictureKey(a));
+    QCOMPARE(pictureKey(c), pictureKey(a));
+
+    a.setRedLevel(50);
+    QCOMPARE(pictureKey(a), QPixmap(GridNode::pictureForLevel(50)).cacheKey());
+    QCOMPARE(pictureKey(b), pictureKey(c));
+    b.setRedLevel(54);
+    QCOMPARE(pictureKey(b), pictureKey(a));
+    a.setRedLevel(0);
+    b.setRedLevel(3);
+    QCOMPARE(pictureKey(a), pictureKey(c));
+    QCOMPARE(pictureKey(b), pictureKey(c));
+}
+
+void TstGridNode::picturesSurviveACacheFlush()
+{
+    QGraphicsScene scene;
+    GridNode before(&scene, 1);
+    const QImage levelZero = before.pictureItem()->pixmap().toImage();
+    QPixmapCache::clear();
+
+    GridNode node(&scene, 2);
+    QCOMPARE(node.pictureItem()->pixmap().toImage(), levelZero);
+    node.setRedLevel(100);
+    const QImage full = node.pictureItem()->pixmap().toImage();
+    QCOMPARE(full, QImage(GridNode::pictureForLevel(100)).convertToFormat(full.format()));
+    QVERIFY(full != levelZero);
+    QPixmapCache::clear();
+    node.setRedLevel(0);
+    QCOMPARE(node.pictureItem()->pixmap().toImage(), levelZero);
+    QCOMPARE(node.iconHeight(), 48);
 }
 
 void TstGridNode::valuesStartAtZero()

@@ -1,6 +1,13 @@
+#include <algorithm>
+
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsLineItem>
 #include <QGraphicsScene>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "model/connection.h"
 #include "model/gridnode.h"
@@ -18,18 +25,34 @@ class TstNetworkDocument : public QObject
 private Q_SLOTS:
     void writesTheExactDocument();
     void roundTripKeepsEveryValue();
+    void writtenTextReadsBack_data();
+    void writtenTextReadsBack();
     void readsAsFarAsItGoes_data();
     void readsAsFarAsItGoes();
     void componentsGetIdsBeforeConnections();
     void refusesDocumentsThatAreNotWellFormed_data();
     void refusesDocumentsThatAreNotWellFormed();
+    void externalEntitiesAreNeverRead_data();
+    void externalEntitiesAreNeverRead();
+    void deepNestingReadsInLinearTime_data();
+    void deepNestingReadsInLinearTime();
+    void manyPointsLoadInLinearTime();
+    void readingReportsProgressAndCanBeCancelled();
+    void loadingReportsProgressAndCanBeCancelled_data();
+    void loadingReportsProgressAndCanBeCancelled();
 
 private:
     // A small network: two grid nodes, a link, two connections, one of them with two points;
     // with extremes, one more grid node with numbers at the edges of what a double holds.
     static void buildSmallNetwork(QGraphicsScene *scene, bool extremes = false);
     static QString load(QGraphicsScene *scene, const QByteArray &xml);
+    static bool parse(const QByteArray &xml, NetworkContent *content, NetworkDocument::ParseError *error,
+                      const LoadProgress &progress = LoadProgress());
 };
+
+// Readings that the quadratic readers of old took minutes over finish within this; the linear
+// reader needs a fraction of a second even on a loaded machine.
+static const qint64 linearTimeBoundMs = 15000;
 
 static const char smallNetworkName[] = "Grid & <1>";
 static const char odd[] = "N\u0153ud <2> & \"\u65e5\u672c\"\n2";
@@ -69,18 +92,24 @@ void TstNetworkDocument::buildSmallNetwork(QGraphicsScene *scene, bool extremes)
     c2->setDestination(n2);
 }
 
-QString TstNetworkDocument::load(QGraphicsScene *scene, const QByteArray &xml)
+bool TstNetworkDocument::parse(const QByteArray &xml, NetworkContent *content, NetworkDocument::ParseError *error,
+                               const LoadProgress &progress)
 {
     QBuffer buffer;
     buffer.setData(xml);
     buffer.open(QIODevice::ReadOnly);
-    QDomDocument document;
+    return NetworkDocument::parse(&buffer, content, error, progress);
+}
+
+QString TstNetworkDocument::load(QGraphicsScene *scene, const QByteArray &xml)
+{
+    NetworkContent content;
     NetworkDocument::ParseError error;
-    if (!NetworkDocument::parse(&buffer, &document, &error))
+    if (!parse(xml, &content, &error))
         return QStringLiteral("parse error: ") + error.message;
     int nextId = 0;
     ItemSet items;
-    items.loadItems(scene, [&nextId] { return nextId++; }, document.documentElement().firstChildElement());
+    items.loadItems(scene, [&nextId] { return nextId++; }, content);
     return describeNetwork(scene);
 }
 
@@ -142,6 +171,37 @@ void TstNetworkDocument::roundTripKeepsEveryValue()
     const QByteArray rewritten =
         NetworkDocument::toXml(NetworkDocument::build(ItemQueries::itemsOfType(&reread, 0), QStringLiteral("x")));
     QCOMPARE(rewritten, written);
+}
+
+void TstNetworkDocument::writtenTextReadsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::addRow("markup") << "a&b<c>d\"e'f" << "a&b<c>d\"e'f";
+    QTest::addRow("white space") << " a\tb\nc\rd " << " a\tb\nc\rd ";
+    QTest::addRow("beyond ASCII") << "N\u0153ud \u65e5\u672c \U0001F600" << "N\u0153ud \u65e5\u672c \U0001F600";
+    QTest::addRow("control characters") << "a\u0001b\u001fc" << "a\ufffdb\ufffdc";
+    QTest::addRow("noncharacters") << "a\ufffeb\uffff" << "a\ufffdb\ufffd";
+    QTest::addRow("empty") << "" << "";
+}
+
+void TstNetworkDocument::writtenTextReadsBack()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("network"));
+    document.appendChild(root);
+    root.setAttribute(QStringLiteral("name"), text);
+    QDomElement note = document.createElement(QStringLiteral("note"));
+    root.appendChild(note);
+    note.appendChild(document.createTextNode(text));
+
+    const QByteArray written = NetworkDocument::toXml(document);
+    QDomDocument reread;
+    QVERIFY2(reread.setContent(written), written.constData());
+    QCOMPARE(reread.documentElement().attribute(QStringLiteral("name")), readBack);
+    QCOMPARE(reread.documentElement().firstChildElement().text(), readBack);
 }
 
 void TstNetworkDocument::readsAsFarAsItGoes_data()
@@ -207,6 +267,10 @@ void TstNetworkDocument::readsAsFarAsItGoes_data()
                  "<Connection><destination name='N1'/></Connection></network>"
         << n1;
     QTest::addRow("any root tag") << "<net>" + nodeN1 + "</net>" << n1;
+    QTest::addRow("names compared without their namespace prefix")
+        << QByteArray("<n:network xmlns:n='urn:n'><n:GridNode><n:name value='A'/><power n:value='2'/></n:GridNode>"
+                      "<Link><name value='x' n:value='B'/></Link></n:network>")
+        << "GridNode \"A\" at (0, 0) power 2\nLink \"B\" at (0, 0) latency 0 bandwidth 0";
 }
 
 void TstNetworkDocument::readsAsFarAsItGoes()
@@ -236,10 +300,19 @@ void TstNetworkDocument::refusesDocumentsThatAreNotWellFormed_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message");
 
-    QTest::addRow("mismatched tags") << QByteArray("<network><GridNode></network>") << 1 << 29;
-    QTest::addRow("empty file") << QByteArray() << -1 << -1;
-    QTest::addRow("second line") << QByteArray("<network>\n<GridNode name='a></network>") << 2 << -1;
+    QTest::addRow("mismatched tags") << QByteArray("<network><GridNode></network>") << 1 << 29
+                                     << "Opening and ending tag mismatch.";
+    QTest::addRow("empty file") << QByteArray() << 1 << 0 << "Premature end of document.";
+    QTest::addRow("second line") << QByteArray("<network>\n<GridNode name='a></network>") << 2 << 19
+                                 << "Unexpected '<'.";
+    QTest::addRow("a second root") << QByteArray("<network/>\n<network/>") << 2 << 10
+                                   << "Extra content at end of document.";
+    QTest::addRow("undeclared entity") << QByteArray("<network name='&x;'/>") << 1 << 18 << "Entity 'x' not declared.";
+    QTest::addRow("error deep inside skipped elements")
+        << QByteArray("<network><Other><a><b></a></b></Other></network>") << 1 << 26
+        << "Opening and ending tag mismatch.";
     QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE network [\n<!ENTITY e0 \"lol\">\n";
     for (int i = 1; i < 10; ++i) {
         bomb += QStringLiteral("<!ENTITY e%1 \"").arg(i).toUtf8();
@@ -247,8 +320,10 @@ void TstNetworkDocument::refusesDocumentsThatAreNotWellFormed_data()
             bomb += QStringLiteral("&e%1;").arg(i - 1).toUtf8();
         bomb += "\">\n";
     }
-    bomb += "]>\n<network name=\"&e9;\"/>\n";
-    QTest::addRow("billion laughs") << bomb << -1 << -1;
+    const QString limit = QStringLiteral("Entity expands to more characters than the entity expansion limit.");
+    QTest::addRow("billion laughs in an attribute") << bomb + "]>\n<network name=\"&e9;\"/>\n" << -1 << -1 << limit;
+    QTest::addRow("billion laughs in content")
+        << bomb + "]>\n<network><GridNode>&e9;</GridNode></network>\n" << -1 << -1 << limit;
 }
 
 void TstNetworkDocument::refusesDocumentsThatAreNotWellFormed()
@@ -256,17 +331,214 @@ void TstNetworkDocument::refusesDocumentsThatAreNotWellFormed()
     QFETCH(QByteArray, xml);
     QFETCH(int, line);
     QFETCH(int, column);
-    QBuffer buffer;
-    buffer.setData(xml);
-    buffer.open(QIODevice::ReadOnly);
-    QDomDocument document;
+    QFETCH(QString, message);
+    NetworkContent content;
+    content.rootTag = QStringLiteral("stale");
     NetworkDocument::ParseError error;
-    QVERIFY(!NetworkDocument::parse(&buffer, &document, &error));
-    QVERIFY(!error.message.isEmpty());
+    QVERIFY(!parse(xml, &content, &error));
+    QCOMPARE(error.message, message);
+    QVERIFY(!error.cancelled);
     if (line >= 0)
         QCOMPARE(error.line, line);
     if (column >= 0)
         QCOMPARE(error.column, column);
+    QVERIFY(content.rootTag.isEmpty() && content.components.isEmpty() && content.connections.isEmpty());
+}
+
+void TstNetworkDocument::externalEntitiesAreNeverRead_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray general = "<!DOCTYPE network [<!ENTITY ext SYSTEM 'SECRET'>]>";
+    const QByteArray node = "<GridNode><name value='A'/></GridNode>";
+    QTest::addRow("in an attribute") << general << "<network name='&ext;'>" + node + "</network>" << true;
+    QTest::addRow("in a component") << general << QByteArray("<network><GridNode><name value='A'/>&ext;</GridNode></network>")
+                                    << false;
+    QTest::addRow("in the root") << general << "<network>&ext;" + node + "</network>" << false;
+    QTest::addRow("parameter entity") << QByteArray("<!DOCTYPE network [<!ENTITY % ext SYSTEM 'SECRET'> %ext;]>")
+                                      << "<network name='n'>" + node + "</network>" << false;
+    QTest::addRow("external document type") << QByteArray("<!DOCTYPE network SYSTEM 'SECRET'>")
+                                            << "<network name='n'>" + node + "</network>" << false;
+}
+
+void TstNetworkDocument::externalEntitiesAreNeverRead()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, refused);
+    QTemporaryDir folder;
+    QFile secret(folder.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("<GridNode><name value='leaked'/></GridNode>secret text");
+    secret.close();
+    declaration.replace("SECRET", QUrl::fromLocalFile(secret.fileName()).toEncoded());
+
+    NetworkContent content;
+    NetworkDocument::ParseError error;
+    QCOMPARE(!parse(declaration + body, &content, &error), refused);
+    if (refused) {
+        QCOMPARE(error.message, QStringLiteral("Reference to external entity 'ext' in attribute value."));
+        return;
+    }
+    QCOMPARE(content.components.size(), 1);
+    QCOMPARE(content.components.first().name, QStringLiteral("A"));
+    QVERIFY(!content.rootName.contains(QStringLiteral("secret")));
+}
+
+void TstNetworkDocument::deepNestingReadsInLinearTime_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addRow("in the root") << QByteArray("<network name='deep'>") << QByteArray("<GridNode><name value='A'/></GridNode></network>");
+    QTest::addRow("in a component") << QByteArray("<network name='deep'><GridNode>")
+                                    << QByteArray("<name value='A'/></GridNode></network>");
+    QTest::addRow("in a value element") << QByteArray("<network name='deep'><GridNode><power value='3'>")
+                                        << QByteArray("</power><name value='A'/></GridNode></network>");
+}
+
+void TstNetworkDocument::deepNestingReadsInLinearTime()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const int depth = 100000;
+    QByteArray xml = before;
+    xml.reserve(before.size() + after.size() + depth * 7);
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    xml += after;
+
+    QElapsedTimer timer;
+    timer.start();
+    NetworkContent content;
+    NetworkDocument::ParseError error;
+    QVERIFY2(parse(xml, &content, &error), qPrintable(error.message));
+    QVERIFY(timer.elapsed() < linearTimeBoundMs);
+    QCOMPARE(content.rootName, QStringLiteral("deep"));
+    QCOMPARE(content.components.size(), 1);
+    QCOMPARE(content.components.first().name, QStringLiteral("A"));
+}
+
+void TstNetworkDocument::manyPointsLoadInLinearTime()
+{
+    const int count = 20000;
+    QByteArray xml = "<network><GridNode><name value='A'/></GridNode><Link><x value='500'/><name value='B'/></Link>"
+                     "<Connection><source name='A'/><destination name='B'/><points>";
+    QList<QPointF> expected;
+    for (int i = 0; i < count; ++i) {
+        const QPointF p(i % 997, i / 997 + 0.5);
+        expected.append(p);
+        xml += "<point x='" + QByteArray::number(p.x()) + "' y='" + QByteArray::number(p.y()) + "'/>";
+    }
+    xml += "</points></Connection></network>";
+
+    QElapsedTimer timer;
+    timer.start();
+    QGraphicsScene scene;
+    NetworkContent content;
+    QVERIFY(parse(xml, &content, nullptr));
+    int nextId = 0;
+    ItemSet items;
+    QVERIFY(items.loadItems(&scene, [&nextId] { return nextId++; }, content));
+    QVERIFY(timer.elapsed() < linearTimeBoundMs);
+
+    auto *connection = static_cast<Connection *>(items.value(2));
+    QCOMPARE(connection->points(), expected);
+    QCOMPARE(connection->segments().size(), count + 1);
+    QCOMPARE(connection->segments().first()->line().p1(), Connection::anchor(connection->source()));
+    QCOMPARE(connection->segments().last()->line().p2(), Connection::anchor(connection->destination()));
+    QVERIFY(connection->boundingRect().contains(QRectF(0, 0.5, 996, 20)));
+}
+
+void TstNetworkDocument::readingReportsProgressAndCanBeCancelled()
+{
+    QByteArray xml = "<network>";
+    for (int i = 0; i < 3000; ++i)
+        xml += "<GridNode><x value='1'/><y value='2'/><name value='N" + QByteArray::number(i) + "'/></GridNode>";
+    xml += "</network>";
+
+    QList<qint64> reports;
+    NetworkContent content;
+    QVERIFY(parse(xml, &content, nullptr, [&reports, &xml](qint64 done, qint64 total) {
+        reports << done;
+        return total == xml.size();
+    }));
+    QCOMPARE(content.components.size(), 3000);
+    QVERIFY(reports.size() >= 2);
+    QVERIFY(std::is_sorted(reports.cbegin(), reports.cend()));
+    QVERIFY(reports.last() <= xml.size());
+
+    int calls = 0;
+    NetworkDocument::ParseError error;
+    QVERIFY(!parse(xml, &content, &error, [&calls](qint64, qint64) { return ++calls < 2; }));
+    QCOMPARE(calls, 2);
+    QVERIFY(error.cancelled);
+    QVERIFY(error.message.isEmpty());
+    QVERIFY(content.components.isEmpty());
+}
+
+void TstNetworkDocument::loadingReportsProgressAndCanBeCancelled_data()
+{
+    QTest::addColumn<QString>("cancelAt");
+    QTest::addRow("to the end") << "";
+    QTest::addRow("cancelled among the components") << "components";
+    QTest::addRow("cancelled among the connections") << "connections";
+    QTest::addRow("cancelled at the very end") << "end";
+}
+
+void TstNetworkDocument::loadingReportsProgressAndCanBeCancelled()
+{
+    QFETCH(QString, cancelAt);
+    const int components = 2500;
+    NetworkContent content;
+    for (int i = 0; i < components; ++i) {
+        NetworkContent::Component component;
+        component.kind = i % 2 ? NetworkContent::Component::Link : NetworkContent::Component::GridNode;
+        component.hasName = true;
+        component.name = QStringLiteral("C%1").arg(i);
+        content.components.append(component);
+    }
+    for (int i = 0; i + 1 < components; ++i) {
+        NetworkContent::Connection connection;
+        connection.hasSource = connection.hasDestination = true;
+        connection.source = QStringLiteral("C%1").arg(i);
+        connection.destination = QStringLiteral("C%1").arg(i + 1);
+        content.connections.append(connection);
+    }
+    const qint64 total = content.components.size() + content.connections.size();
+    const auto stageOf = [&](qint64 done) {
+        return done == total ? QStringLiteral("end")
+                             : done <= components ? QStringLiteral("components") : QStringLiteral("connections");
+    };
+
+    QGraphicsScene scene;
+    auto *before = new GridNode(&scene, 1000000); // already in the scene: must stay
+    QList<qint64> reports;
+    int nextId = 0;
+    ItemSet items;
+    const bool loaded = items.loadItems(&scene, [&nextId] { return nextId++; }, content,
+                                        [&](qint64 done, qint64 all) {
+                                            reports << done;
+                                            return all == total && stageOf(done) != cancelAt;
+                                        });
+    QVERIFY(std::is_sorted(reports.cbegin(), reports.cend()));
+    if (cancelAt.isEmpty()) {
+        QVERIFY(loaded);
+        QVERIFY(reports.size() >= 3);
+        QCOMPARE(reports.last(), total);
+        QCOMPARE(items.size(), int(total));
+        QCOMPARE(ItemQueries::itemsOfType(&scene, 0).size(), int(total) + 1);
+        return;
+    }
+    QVERIFY(!loaded);
+    QCOMPARE(stageOf(reports.last()), cancelAt);
+    QVERIFY(items.isEmpty());
+    QCOMPARE(ItemQueries::itemsOfType(&scene, 0).values(), QList<DesignerItem *>{before});
+    // Nothing else is left behind: the scene holds that component with its picture and label.
+    QCOMPARE(scene.items().size(), 3);
 }
 
 QTEST_MAIN(TstNetworkDocument)

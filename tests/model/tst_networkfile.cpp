@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDomDocument>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
@@ -10,6 +11,7 @@
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/link.h"
+#include "model/networkdocument.h"
 
 using PointList = QList<QPointF>;
 
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void duplicateNamesBindToTheFirst();
     void emptyRootGivesNoItems();
     void unresolvedConnectionIsLeftOut();
+    void loadedConnectionsFollowTheirEnds();
 
 private:
     // Writes every network item of the scene, in ascending id, under a network root.
@@ -63,11 +66,14 @@ QString TstNetworkFile::write(QGraphicsScene *source)
 
 ItemSet TstNetworkFile::read(const QString &xml)
 {
-    QDomDocument doc;
-    if (!doc.setContent(xml, true))
+    QBuffer buffer;
+    buffer.setData(xml.toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    NetworkContent content;
+    if (!NetworkDocument::parse(&buffer, &content, nullptr))
         qFatal("unparsable test document");
     ItemSet items;
-    items.loadItems(scene.get(), [this] { return nextId++; }, doc.documentElement().firstChildElement());
+    items.loadItems(scene.get(), [this] { return nextId++; }, content);
     return items;
 }
 
@@ -272,6 +278,39 @@ void TstNetworkFile::unresolvedConnectionIsLeftOut()
     QVERIFY(sourceOnly->save(doc, root).isNull());
     QVERIFY(!root.hasChildNodes());
     QVERIFY(!write(scene.get()).contains(QStringLiteral("Connection")));
+}
+
+void TstNetworkFile::loadedConnectionsFollowTheirEnds()
+{
+    // A link shared by many connections, as in a star: each connection follows both its ends.
+    QString xml = QStringLiteral("<network><Link><x value='500'/><y value='500'/><name value='hub'/></Link>");
+    for (int i = 0; i < 50; ++i) {
+        xml += QStringLiteral("<GridNode><x value='%1'/><name value='N%2'/></GridNode>"
+                              "<Connection><source name='N%2'/><destination name='hub'/>"
+                              "<points><point x='%1' y='300'/></points></Connection>")
+                   .arg(i * 10)
+                   .arg(i);
+    }
+    const ItemSet items = read(xml + QStringLiteral("</network>"));
+    auto *hub = static_cast<DesignerComponent *>(items.findComponentByName(QStringLiteral("hub")));
+    auto *node = static_cast<DesignerComponent *>(items.findComponentByName(QStringLiteral("N7")));
+    QList<Connection *> connections;
+    for (DesignerItem *item : items) {
+        if (item->type() == Connection::Type)
+            connections << static_cast<Connection *>(item);
+    }
+    QCOMPARE(connections.size(), 50);
+
+    hub->moveBy(20, -30);
+    node->moveBy(5, 5);
+    for (Connection *connection : std::as_const(connections)) {
+        QCOMPARE(connection->segments().last()->line().p2(), Connection::anchor(hub));
+        QCOMPARE(connection->segments().first()->line().p1(), Connection::anchor(connection->source()));
+        QCOMPARE(connection->points().size(), 1);
+    }
+    QCOMPARE(connections.at(7)->source(), node);
+    QCOMPARE(connections.at(7)->segments().first()->line().p1(), Connection::anchor(node));
+    QCOMPARE(Connection::anchor(node), QPointF(75 + 24, 5 + 24));
 }
 
 QTEST_MAIN(TstNetworkFile)

@@ -72,6 +72,17 @@ void TstNumberText::readsOnlyFiniteNumbers_data()
     QTest::addRow("nan") << "nan" << 0.0;
     QTest::addRow("infinity") << "inf" << 0.0;
     QTest::addRow("overflow") << "1e999" << 0.0;
+    QTest::addRow("underflow") << "1e-400" << 0.0;
+    QTest::addRow("subnormal") << "4.9406564584124654e-324" << 4.9406564584124654e-324;
+    QTest::addRow("plus sign") << "+1.5" << 1.5;
+    QTest::addRow("surrounding spaces") << " 2 " << 2.0;
+    QTest::addRow("leading point") << ".5" << 0.5;
+    QTest::addRow("capital exponent") << "1E+3" << 1000.0;
+    QTest::addRow("exponent without digits") << "1e" << 0.0;
+    QTest::addRow("two points") << "1.2.3" << 0.0;
+    QTest::addRow("two signs") << "--1" << 0.0;
+    QTest::addRow("sign alone") << "-" << 0.0;
+    QTest::addRow("hexadecimal") << "0x10" << 0.0;
 }
 
 void TstNumberText::readsOnlyFiniteNumbers()

@@ -1,9 +1,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QGraphicsScene>
-#include <QMainWindow>
-#include <QSignalSpy>
-#include <QStatusBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,64 +9,15 @@
 #include "model/gridnode.h"
 #include "model/link.h"
 #include "platform/platformgenerator.h"
+#include "platformtext.h"
 #include "support/networkbuilder.h"
 #include "support/strayboxguard.h"
 #include "support/tempdiroverride.h"
 #include "support/testfiles.h"
 #include "support/testsettings.h"
 
-namespace {
-
-const QString Header = QStringLiteral("<?xml version='1.0'?>\n"
-                                      "<!DOCTYPE platform_description SYSTEM \"surfxml.dtd\">\n"
-                                      "<platform_description version=\"1\">\n");
-const QString Footer = QStringLiteral("</platform_description>");
-const QString LoopbackLink =
-    QStringLiteral("<network_link name=\"loopback\" bandwidth=\"498000000\" latency=\"1.5e-05\"/>\n");
-
-// Three links in a ring between A and B, and a grid node C in the middle of a chain.
-const QString Ring =
-    QStringLiteral("N A 1; N B 2; L L1 10 0.5; L L2 10 0.5; L L3 10 0.5; C A L1; C L1 L2; C L2 L3; C L3 L1; C L3 B");
-const QString Middle = QStringLiteral("N A 1; N B 2; N C 3; L L 10 0.5; L M 20 0.25; C A L; C L C; C C M; C M B");
-
-QString cpu(const QString &name, const QString &power)
-{
-    return QStringLiteral("<cpu name=\"%1\" power=\"%2\"/>\n").arg(name, power);
-}
-
-QString networkLink(const QString &name, const QString &bandwidth, const QString &latency)
-{
-    return QStringLiteral("<network_link name=\"%1\" bandwidth=\"%2\" latency=\"%3\"/>\n")
-        .arg(name, bandwidth, latency);
-}
-
-QString route(const QString &src, const QString &dst, const QStringList &links)
-{
-    if (links.isEmpty())
-        return QStringLiteral("<route src=\"%1\" dst=\"%2\"/>\n").arg(src, dst);
-    QString text = QStringLiteral("<route src=\"%1\" dst=\"%2\">\n").arg(src, dst);
-    for (const QString &link : links)
-        text += QStringLiteral("    <route_element name=\"%1\"/>\n").arg(link);
-    return text + QStringLiteral("</route>\n");
-}
-
-QString loopbackRoute(const QString &node)
-{
-    return route(node, node, {QStringLiteral("loopback")});
-}
-
-QString pathText(const QList<DesignerItem *> &path)
-{
-    QStringList names;
-    for (DesignerItem *item : path)
-        names << DesignerComponent::fromItem(item)->name();
-    return names.join(QLatin1Char('>'));
-}
-
-} // namespace
-
-// What the generator writes and the routes it finds; where the file goes and when an
-// existing one is reused is the business of tst_platformfolder.
+// What the generator writes and what it tells its caller; the routes themselves are the
+// business of tst_routesearch, where the file goes that of tst_platformfolder.
 class TstPlatformGenerator : public QObject
 {
     Q_OBJECT
@@ -82,18 +31,13 @@ private Q_SLOTS:
     void platformText();
     void namesAndNumbersReadBack_data();
     void namesAndNumbersReadBack();
-    void findPaths_data();
-    void findPaths();
-    void neighbours_data();
-    void neighbours();
-    void fileNamedAfterDocument_data();
-    void fileNamedAfterDocument();
-    void progressInStatusBar_data();
-    void progressInStatusBar();
+    void unreachableHosts_data();
+    void unreachableHosts();
+    void progress_data();
+    void progress();
 
 private:
-    QString folder() const { return temp->path() + QStringLiteral("/Netsmith"); }
-    QString document(const QString &name = QStringLiteral("grid.net")) const { return docs->filePath(name); }
+    QString document() const { return docs->filePath(QStringLiteral("grid.net")); }
 
     QScopedPointer<TempDirOverride> temp;
     QScopedPointer<QTemporaryDir> docs;
@@ -145,52 +89,39 @@ void TstPlatformGenerator::platformText_data()
                                   + LoopbackLink + loopbackRoute("A") + loopbackRoute("B")
                                   + route("A", "B", {"L"}) + route("B", "A", {"L"});
 
-    // A reaches L2 through an older connection than L1, B the other way round.
+    // A reaches L2 through an older connection than L1, B the other way round; each keeps
+    // only the route through the link it reaches first.
     QTest::addRow("parallel links, by connection id")
         << "N A 1; N B 2; L L1 10 0.5; L L2 20 0.25; C A L2; C L1 B; C A L1; C L2 B"
         << cpu("A", "1") + cpu("B", "2") + networkLink("L1", "10", "0.5") + networkLink("L2", "20", "0.25")
-               + LoopbackLink + loopbackRoute("A") + loopbackRoute("B")
-               + route("A", "B", {"L2"}) + route("A", "B", {"L1"})
-               + route("B", "A", {"L1"}) + route("B", "A", {"L2"});
+               + LoopbackLink + loopbackRoute("A") + loopbackRoute("B") + route("A", "B", {"L2"})
+               + route("B", "A", {"L1"});
 
-    QTest::addRow("chain A-L1-L2-B") << "N A 1; N B 2; L L1 10 0.5; L L2 20 0.25; C A L1; C L1 L2; C L2 B"
-                                     << cpu("A", "1") + cpu("B", "2") + networkLink("L1", "10", "0.5")
-                                            + networkLink("L2", "20", "0.25") + LoopbackLink + loopbackRoute("A")
-                                            + loopbackRoute("B") + route("A", "B", {"L1", "L2"})
-                                            + route("B", "A", {"L2", "L1"});
+    QTest::addRow("node joined twice to one link")
+        << "N A 1; N B 2; L L 10 0.5; C A L; C L A; C L B"
+        << cpu("A", "1") + cpu("B", "2") + networkLink("L", "10", "0.5") + LoopbackLink + loopbackRoute("A")
+               + loopbackRoute("B") + route("A", "B", {"L"}) + route("B", "A", {"L"});
 
-    QTest::addRow("grid node in the middle of a chain")
-        << Middle
-        << cpu("A", "1") + cpu("B", "2") + cpu("C", "3") + networkLink("L", "10", "0.5")
-               + networkLink("M", "20", "0.25") + LoopbackLink + loopbackRoute("A") + loopbackRoute("B")
-               + loopbackRoute("C") + route("A", "C", {"L"}) + route("B", "C", {"M"})
-               + route("C", "A", {"L"}) + route("C", "B", {"M"});
-
-    // Every simple path is a route; L2 is a dead end on the branch that reached L3 first.
+    // The first way round the ring is the long one, through L2.
     QTest::addRow("ring of links")
         << Ring
         << cpu("A", "1") + cpu("B", "2") + networkLink("L1", "10", "0.5") + networkLink("L2", "10", "0.5")
                + networkLink("L3", "10", "0.5") + LoopbackLink + loopbackRoute("A") + loopbackRoute("B")
-               + route("A", "B", {"L1", "L2", "L3"}) + route("A", "B", {"L1", "L3"})
-               + route("B", "A", {"L3", "L2", "L1"}) + route("B", "A", {"L3", "L1"});
-
-    QTest::addRow("isolated items and a loose connection")
-        << "N A 1; L L 10 0.5; N C 3; L M 20 0.25; N B 2; C A L; C L B; C C -; C - M"
-        << cpu("A", "1") + cpu("C", "3") + cpu("B", "2") + networkLink("L", "10", "0.5")
-               + networkLink("M", "20", "0.25") + LoopbackLink + loopbackRoute("A") + loopbackRoute("C")
-               + loopbackRoute("B") + route("A", "B", {"L"}) + route("B", "A", {"L"});
+               + route("A", "B", {"L1", "L2", "L3"}) + route("B", "A", {"L3", "L2", "L1"});
 
     // The editor refuses this, but a document may hold it.
     QTest::addRow("nodes joined directly") << "N A 1; N B 2; C A B"
                                            << cpu("A", "1") + cpu("B", "2") + LoopbackLink + loopbackRoute("A")
                                                   + loopbackRoute("B") + route("A", "B", {}) + route("B", "A", {});
 
-    QTest::addRow("star of three") << "L S 10 0.5; N A 1; N B 2; N C 3; C A S; C S B; C C S"
-                                   << cpu("A", "1") + cpu("B", "2") + cpu("C", "3") + networkLink("S", "10", "0.5")
-                                          + LoopbackLink + loopbackRoute("A") + loopbackRoute("B") + loopbackRoute("C")
-                                          + route("A", "B", {"S"}) + route("A", "C", {"S"})
-                                          + route("B", "A", {"S"}) + route("B", "C", {"S"})
-                                          + route("C", "A", {"S"}) + route("C", "B", {"S"});
+    // Each node is reached by the first way the search takes, not the shortest: from B the
+    // search enters L before it looks at C, which M also joins. It never goes on through C.
+    QTest::addRow("node reached twice")
+        << "N A 1; N B 2; N C 3; L L 1 1; L M 1 1; C A L; C L C; C L M; C M C; C M B"
+        << cpu("A", "1") + cpu("B", "2") + cpu("C", "3") + networkLink("L", "1", "1") + networkLink("M", "1", "1")
+               + LoopbackLink + loopbackRoute("A") + loopbackRoute("B") + loopbackRoute("C")
+               + route("A", "C", {"L"}) + route("A", "B", {"L", "M"}) + route("B", "A", {"M", "L"})
+               + route("B", "C", {"M", "L"}) + route("C", "A", {"L"}) + route("C", "B", {"L", "M"});
 }
 
 void TstPlatformGenerator::platformText()
@@ -200,11 +131,8 @@ void TstPlatformGenerator::platformText()
 
     QGraphicsScene scene(0, 0, 1000, 1000);
     buildNetwork(&scene, network);
-    PlatformGenerator generator(&scene, document());
-    const QString path = generator.createPlatformFile();
-    QCOMPARE(path, folder() + QStringLiteral("/grid_platform.xml"));
+    const QString text = generate(&scene, document());
     // Line by line first, so that a failure names the first line that differs.
-    const QString text = QString::fromUtf8(readFile(path));
     QCOMPARE(text.split(QLatin1Char('\n')), (Header + body + Footer).split(QLatin1Char('\n')));
     QCOMPARE(text, Header + body + Footer);
 }
@@ -220,6 +148,8 @@ void TstPlatformGenerator::namesAndNumbersReadBack_data()
     QTest::addRow("outside ASCII") << QStringLiteral("n\u0153ud \u00e9t\u00e9 \U0001F5A5") << 1.5e-05;
     QTest::addRow("many digits") << "x" << 1234567.8912345;
     QTest::addRow("tiny") << "y" << 5e-324;
+    // Longer than the writer's buffer, so that its pieces go to the file on their own.
+    QTest::addRow("name of two megabytes") << QString(2 << 20, QLatin1Char('n')) << 1.0;
 }
 
 // What the file says must read back, through an XML reader, to the names and values stored.
@@ -247,9 +177,8 @@ void TstPlatformGenerator::namesAndNumbersReadBack()
     second->setSource(link);
     second->setDestination(other);
 
-    const QString path = PlatformGenerator(&scene, document()).createPlatformFile();
     QDomDocument platform;
-    QVERIFY(platform.setContent(readFile(path)));
+    QVERIFY(platform.setContent(generate(&scene, document())));
     const QDomElement cpu = platform.documentElement().firstChildElement(QStringLiteral("cpu"));
     QCOMPARE(cpu.attribute(QStringLiteral("name")), name);
     QCOMPARE(cpu.attribute(QStringLiteral("power")).toDouble(), value);
@@ -271,126 +200,94 @@ void TstPlatformGenerator::namesAndNumbersReadBack()
                                   "other|" + via + "|" + name}));
 }
 
-void TstPlatformGenerator::findPaths_data()
+void TstPlatformGenerator::unreachableHosts_data()
 {
     QTest::addColumn<QString>("network");
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QStringList>("visited");
-    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QStringList>("lines");
 
-    QTest::addRow("routes of a node") << Ring << "A" << QStringList() << QStringList{"A>L1>L2>L3>B", "A>L1>L3>B"};
-    QTest::addRow("from a link, a node is reached at once")
-        << Ring << "L1" << QStringList() << QStringList{"L1>A", "L1>L2>L3>B", "L1>L3>B"};
-    QTest::addRow("visited node skipped") << Ring << "L1" << QStringList{"A"} << QStringList{"L1>L2>L3>B", "L1>L3>B"};
-    QTest::addRow("visited link closes a branch")
-        << Ring << "L1" << QStringList{"A", "L2"} << QStringList{"L1>L3>B"};
-    QTest::addRow("never through a grid node") << Middle << "A" << QStringList() << QStringList{"A>L>C"};
-    QTest::addRow("node between two links") << Middle << "C" << QStringList() << QStringList{"C>L>A", "C>M>B"};
-    QTest::addRow("lone node") << "N A 1; L L 1 1" << "A" << QStringList() << QStringList();
-}
+    QTest::addRow("all joined") << "L S 1 1; N A 1; N B 1; N C 1; C A S; C S B; C C S" << qint64(0) << QStringList();
+    QTest::addRow("one node") << "N A 1" << qint64(0) << QStringList();
+    QTest::addRow("two islands")
+        << "N A 1; N B 1; N C 1; L L 1 1; L M 1 1; C A L; C L B; C C M"
+        << qint64(2)
+        << QStringList{"Hosts A and C cannot reach each other.", "Hosts B and C cannot reach each other."};
+    // Routes never pass a node, so the nodes at both ends of a chain through C are apart.
+    QTest::addRow("node in the middle") << Middle << qint64(1)
+                                        << QStringList{"Hosts A and B cannot reach each other."};
+    QTest::addRow("only a loose connection") << "N A 1; N B 1; C A -; C - B" << qint64(1)
+                                             << QStringList{"Hosts A and B cannot reach each other."};
 
-void TstPlatformGenerator::findPaths()
-{
-    QFETCH(QString, network);
-    QFETCH(QString, start);
-    QFETCH(QStringList, visited);
-    QFETCH(QStringList, paths);
-
-    QGraphicsScene scene;
-    buildNetwork(&scene, network);
-    PlatformGenerator generator(&scene, document());
-    QList<DesignerItem *> visitedItems;
-    for (const QString &name : std::as_const(visited))
-        visitedItems << findComponent(&scene, name);
-    DesignerComponent *from = findComponent(&scene, start);
-
-    QStringList found;
-    for (const PlatformGenerator::Path &path : generator.findPaths(from, visitedItems))
-        found << pathText(path);
-    QCOMPARE(found, paths);
-    if (auto *node = qgraphicsitem_cast<GridNode *>(from); node && visited.isEmpty()) {
-        QStringList routes;
-        for (const PlatformGenerator::Path &path : generator.findRoutes(node))
-            routes << pathText(path);
-        QCOMPARE(routes, paths);
+    // Five nodes on a star, two alone: ten pairs named by the id of their first node, one
+    // more counted.
+    const QString star =
+        QStringLiteral("L S 1 1; N A 1; N B 1; N C 1; N D 1; N E 1; N X 1; N Y 1; C A S; C B S; C C S; C D S; C E S");
+    QStringList named;
+    for (const QString &node : {"A", "B", "C", "D", "E"}) {
+        for (const QString &alone : {"X", "Y"})
+            named << QStringLiteral("Hosts %1 and %2 cannot reach each other.").arg(node, alone);
     }
+    QTest::addRow("one pair more than named")
+        << star << qint64(11) << (named + QStringList{"And 1 more pair of hosts cannot reach each other."});
+    QStringList apart;
+    for (int a = 0; a < 7; ++a) {
+        for (int b = a + 1; b < 7 && apart.size() < 10; ++b)
+            apart << QStringLiteral("Hosts N%1 and N%2 cannot reach each other.").arg(a).arg(b);
+    }
+    QTest::addRow("seven nodes alone") << "N N0 1; N N1 1; N N2 1; N N3 1; N N4 1; N N5 1; N N6 1" << qint64(21)
+                                       << (apart + QStringList{"And 11 more pairs of hosts cannot reach each other."});
 }
 
-void TstPlatformGenerator::neighbours_data()
-{
-    QTest::addColumn<QString>("network");
-    QTest::addColumn<QString>("of");
-    QTest::addColumn<QStringList>("expected");
-
-    const QString parallel = QStringLiteral("N A 1; N B 2; L L1 10 0.5; L L2 20 0.25; C A L2; C L1 B; C A L1; C L2 B");
-    QTest::addRow("in connection order, not component order") << parallel << "A" << QStringList{"L2", "L1"};
-    QTest::addRow("either end of the connection") << parallel << "L1" << QStringList{"B", "A"};
-    QTest::addRow("loose connection contributes nothing") << "N C 1; L M 1 1; C C -; C M C" << "C" << QStringList{"M"};
-    QTest::addRow("nothing attached") << "N C 1; L M 1 1" << "M" << QStringList();
-}
-
-void TstPlatformGenerator::neighbours()
+// Which nodes no route joins comes with the file, and is told in a few lines.
+void TstPlatformGenerator::unreachableHosts()
 {
     QFETCH(QString, network);
-    QFETCH(QString, of);
-    QFETCH(QStringList, expected);
+    QFETCH(qint64, count);
+    QFETCH(QStringList, lines);
 
     QGraphicsScene scene;
     buildNetwork(&scene, network);
-    QStringList names;
-    for (DesignerItem *item : PlatformGenerator(&scene, document()).neighbours(findComponent(&scene, of)))
-        names << DesignerComponent::fromItem(item)->name();
-    QCOMPARE(names, expected);
+    const PlatformGenerator::Result result = PlatformGenerator(&scene, document()).createPlatformFile();
+    QVERIFY(!result.path.isEmpty());
+    QCOMPARE(result.unreachable.count, count);
+    QCOMPARE(result.unreachable.messageLines(), lines);
+
+    // Each pair named has no route either way in the file, and every pair of nodes without
+    // a route is counted.
+    QDomDocument platform;
+    QVERIFY(platform.setContent(readFile(result.path)));
+    QSet<QPair<QString, QString>> routed;
+    for (QDomElement r = platform.documentElement().firstChildElement(QStringLiteral("route")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("route")))
+        routed.insert({r.attribute(QStringLiteral("src")), r.attribute(QStringLiteral("dst"))});
+    for (const QPair<QString, QString> &pair : std::as_const(result.unreachable.firstPairs)) {
+        QVERIFY(!routed.contains(pair));
+        QVERIFY(!routed.contains({pair.second, pair.first}));
+    }
+    const qsizetype nodes = platform.documentElement().elementsByTagName(QStringLiteral("cpu")).size();
+    QCOMPARE(nodes * nodes - routed.size(), 2 * count);
 }
 
-void TstPlatformGenerator::fileNamedAfterDocument_data()
-{
-    QTest::addColumn<QString>("documentName");
-    QTest::addColumn<QString>("platformName");
-    QTest::addRow("plain") << "grid.net" << "grid_platform.xml";
-    QTest::addRow("two dots") << "a.b.net" << "a_platform.xml";
-    QTest::addRow("old copy") << "grid.old.net" << "grid_platform.xml";
-    QTest::addRow("no extension") << "grid" << "grid_platform.xml";
-}
-
-void TstPlatformGenerator::fileNamedAfterDocument()
-{
-    QFETCH(QString, documentName);
-    QFETCH(QString, platformName);
-
-    QGraphicsScene scene;
-    buildNetwork(&scene, QStringLiteral("N A 1"));
-    QVERIFY(writeFile(document(documentName), "<network/>"));
-    const QString path = PlatformGenerator(&scene, document(documentName)).createPlatformFile();
-    QCOMPARE(path, folder() + QLatin1Char('/') + platformName);
-    QVERIFY(readFile(path).startsWith(Header.toUtf8()));
-}
-
-void TstPlatformGenerator::progressInStatusBar_data()
+void TstPlatformGenerator::progress_data()
 {
     QTest::addColumn<QString>("network");
-    QTest::addColumn<QStringList>("messages");
-    QTest::addRow("no grid node") << "L L 1 1" << QStringList{"Platform File: 0%"};
-    QTest::addRow("three nodes, whole percents")
-        << "N A 1; N B 1; N C 1"
-        << QStringList{"Platform File: 0%", "Platform File: 33%", "Platform File: 66%", "Platform File: 100%"};
+    QTest::addColumn<QList<int>>("percents");
+    QTest::addRow("no grid node") << "L L 1 1" << QList<int>{0};
+    QTest::addRow("three nodes, whole percents") << "N A 1; N B 1; N C 1" << QList<int>{0, 33, 66, 100};
 }
 
-void TstPlatformGenerator::progressInStatusBar()
+void TstPlatformGenerator::progress()
 {
     QFETCH(QString, network);
-    QFETCH(QStringList, messages);
+    QFETCH(QList<int>, percents);
 
-    QMainWindow window;
     QGraphicsScene scene;
     buildNetwork(&scene, network);
-    QSignalSpy spy(window.statusBar(), &QStatusBar::messageChanged);
-    QVERIFY(!PlatformGenerator(&scene, document(), &window, window.statusBar()).createPlatformFile().isEmpty());
-    QStringList seen;
-    for (const QList<QVariant> &arguments : std::as_const(spy))
-        seen << arguments.at(0).toString();
-    QCOMPARE(seen, messages);
-    QCOMPARE(window.statusBar()->currentMessage(), messages.last());
+    QList<int> seen;
+    PlatformGenerator generator(&scene, document(), [&seen](int percent) { seen << percent; });
+    QVERIFY(!generator.createPlatformFile().path.isEmpty());
+    QCOMPARE(seen, percents);
+    QCOMPARE(PlatformGenerator::progressMessage(percents.last()), QStringLiteral("Platform File: %1%").arg(percents.last()));
 }
 
 QTEST_MAIN(TstPlatformGenerator)

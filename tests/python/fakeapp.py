@@ -1,4 +1,5 @@
-"""Stand-ins for the application's side of a run, for tests that run templates in host mode.
+"""Stand-ins for the application's side of a run, for tests that run templates as the
+application does: in a simulation child, delivered by gridsim.host.
 
 FakeApplication puts three modules into sys.modules while it is active: the tools module
 "sgui-tools" (interceptor capsule, simulated time, debug mode), the compiled-in interceptor
@@ -6,7 +7,6 @@ FakeApplication puts three modules into sys.modules while it is active: the tool
 line printed to sys.stdout and sys.stderr, goes into one ordered log.
 """
 
-import importlib.util
 import os
 import sys
 import tempfile
@@ -25,6 +25,8 @@ DATA = os.path.join(HERE, "data")
 if PYTHON_DIR not in sys.path:
     sys.path.insert(0, PYTHON_DIR)
 
+from gridsim import host  # noqa: E402 - found through the path set above
+
 PLATFORM = os.path.join(EXAMPLES, "grid_platform.xml")
 MASTER_WORKER_DEPLOYMENT = os.path.join(EXAMPLES, "master_worker_deployment.xml")
 PING_PONG_DEPLOYMENT = os.path.join(EXAMPLES, "ping_pong_deployment.xml")
@@ -35,12 +37,14 @@ CALLBACKS = ["taskPut", "taskExecuteStart", "taskExecuteFinish", "processCreate"
 
 
 class _Lines:
-    """A sys.stdout / sys.stderr replacement that logs complete lines."""
+    """A sys.stdout / sys.stderr replacement that logs each text written ("written", kind,
+    text) and the complete lines (kind, line)."""
 
     def __init__(self, log, kind):
         self._log, self._kind, self._pending = log, kind, ""
 
     def write(self, text):
+        self._log.append(("written", self._kind, text))
         *lines, self._pending = (self._pending + text).split("\n")
         self._log.extend((self._kind, line) for line in lines)
         return len(text)
@@ -136,7 +140,8 @@ class FakeApplication:
             self._saved[name] = sys.modules.get(name)
             sys.modules[name] = module
         self._saved_streams = sys.stdout, sys.stderr
-        sys.stdout, sys.stderr = _Lines(self.log, "out"), _Lines(self.log, "err")
+        self._streams = {"out": _Lines(self.log, "out"), "err": _Lines(self.log, "err")}
+        sys.stdout, sys.stderr = self._streams["out"], self._streams["err"]
         return self
 
     def __exit__(self, *exc):
@@ -170,27 +175,29 @@ class FakeApplication:
     def lines(self, kind):
         return [entry[1] for entry in self.log if entry[0] == kind]
 
+    def unfinished(self, kind):
+        """The text written after the last line feed of that kind."""
+        return self._streams[kind]._pending
 
-def load_template(path):
-    """Imports a template from its file under a fresh module name, as the application does."""
-    name = f"{os.path.splitext(os.path.basename(path))[0]}_{abs(hash(path)) % 10**8}"
-    module_spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(module_spec)
-    sys.modules[name] = module
-    module_spec.loader.exec_module(module)
-    return module
+
+def run_template(directory, name, platform, deployment, app=None, **options):
+    """Runs a template as the application does, in a simulation child, with the fake
+    application's modules in place; returns the Outcome and the fake application."""
+    app = app or FakeApplication()
+    with app:
+        started = time.monotonic()
+        outcome = host.run_template(directory, name, platform, deployment, **options)
+        app.seconds = time.monotonic() - started
+    return outcome, app
 
 
 def write_template(directory, name, body):
-    """A template file made of the given actor code and the usual main and stop."""
+    """A template file made of the given actor code and the usual main."""
     path = os.path.join(directory, f"{name}.py")
     with open(path, "w") as file:
         file.write("import gridsim\n" + textwrap.dedent(body) + textwrap.dedent("""
             def main(platform, deployment):
                 return gridsim.run(platform, deployment)
-
-            def stop():
-                gridsim.stop()
             """))
     return path
 
@@ -201,6 +208,21 @@ def write_file(directory, name, text):
         file.write(textwrap.dedent(text).lstrip())
     return path
 
+
+def processes_mentioning(text):
+    """Command lines of the processes, this one excepted, that mention `text`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as file:
+                command = file.read().replace(b"\0", b" ").decode(errors="replace")
+        except OSError:
+            continue
+        if text in command:
+            found.append(f"{pid} {command}")
+    return found
 
 
 # One master on Alpha and one worker on Beta, for small fixture templates.
@@ -214,20 +236,22 @@ TWO_ACTORS = """
 
 
 class FixtureCase(unittest.TestCase):
-    """Runs fixture templates written into a temporary directory."""
+    """Runs fixture templates written into a temporary directory, and checks that no process
+    of theirs outlives the test."""
 
     def setUp(self):
         directory = tempfile.TemporaryDirectory(prefix="engine-test-")
         self.addCleanup(directory.cleanup)
         self.directory = directory.name
         self.deployment = write_file(self.directory, "deployment.xml", TWO_ACTORS)
+        self.addCleanup(self.assert_no_process_left)
 
-    def run_template(self, body, name="fixture", platform=PLATFORM, app=None):
-        path = write_template(self.directory, name, body)
-        app = app or FakeApplication()
-        with app:
-            module = load_template(path)
-            started = time.monotonic()
-            result = module.main(platform, self.deployment)
-            app.seconds = time.monotonic() - started
-        return result, app
+    def assert_no_process_left(self):
+        deadline = time.monotonic() + 5
+        while processes_mentioning(self.directory) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(processes_mentioning(self.directory), [])
+
+    def run_template(self, body, name="fixture", platform=PLATFORM, app=None, **options):
+        write_template(self.directory, name, body)
+        return run_template(self.directory, name, platform, self.deployment, app, **options)

@@ -1,19 +1,26 @@
-"""Runs that go wrong or are cut short: script exceptions, a dying child, stopping, and
-platforms with missing routes. Each must end with error lines and a result, never hang."""
+"""Runs that go wrong or are cut short: script exceptions, a dying child, stopping, the
+application dying under a run, and platforms with missing routes. Each must end with the
+right outcome and error lines, never hang, and leave no process behind."""
 
 import os
+import signal
+import subprocess
 import sys
+import textwrap
 import threading
 import time
 import unittest
 
 import fakeapp
-import gridsim
-from fakeapp import TWO_ACTORS, FakeApplication, FixtureCase, write_file
+from fakeapp import (TWO_ACTORS, FakeApplication, FixtureCase, processes_mentioning,
+                     run_template, write_file)
+from gridsim import host
+from gridsim.host import Outcome
+
 
 class ScriptErrors(FixtureCase):
-    def test_exception_in_an_actor_ends_the_run_with_its_traceback(self):
-        result, app = self.run_template("""
+    def test_exception_in_an_actor_fails_the_run_with_its_traceback(self):
+        outcome, app = self.run_template("""
             from simgrid import Mailbox, this_actor
 
             def divide(x):
@@ -26,7 +33,8 @@ class ScriptErrors(FixtureCase):
             def worker():
                 Mailbox.by_name("never").get()
             """)
-        self.assertEqual(result, 1)
+        # main returned what gridsim.run returned, but the run failed all the same.
+        self.assertEqual(outcome, Outcome("returned", 1, True))
         errors = app.lines("err")
         self.assertEqual(errors[0], "Error in actor master on host Alpha at time 1:")
         self.assertEqual(errors[1], "Traceback (most recent call last):")
@@ -39,41 +47,81 @@ class ScriptErrors(FixtureCase):
         self.assertIn(("master", "Alpha", "master", 1, 1), app.traces("processTerminate"))
         self.assertEqual(app.times[-1], 1.0)
 
-    def test_setup_errors_are_reported_before_any_actor_starts(self):
+    def test_template_failures_are_reported_by_kind(self):
         # A module that only the application's interpreter finds: the child has its own path.
         elsewhere = os.path.join(self.directory, "elsewhere")
         os.mkdir(elsewhere)
         write_file(elsewhere, "host_only.py", "VALUE = 1\n")
         sys.path.append(elsewhere)
         self.addCleanup(sys.path.remove, elsewhere)
+        main = "def main(platform, deployment):\n"
         cases = [
-            ("unknown function", "def master(): pass\n",
-             ["The deployment names the function worker, which the script"]),
-            ("import error", "import host_only\ndef master(): pass\n",
-             ["Error while importing the script", "No module named 'host_only'"]),
+            # label, template, status, text expected in the traceback or the error lines
+            ("import error", "import host_only\n" + main + "    pass\n", "import",
+             "ModuleNotFoundError: No module named 'host_only'"),
+            ("no main", "x = 1\n", "no main", None),
+            ("main raises", main + "    raise KeyError('gone')\n", "raised", "KeyError: 'gone'"),
+            ("unknown function", "import gridsim\ndef master(): pass\n"
+             + main + "    return gridsim.run(platform, deployment)\n", "returned",
+             "deployment.xml, line 4: the actor function worker is not defined by the "
+             "template unknown_function."),
         ]
-        for label, body, expected in cases:
+        for label, source, status, text in cases:
             with self.subTest(label):
-                result, app = self.run_template(body, name=label.replace(" ", "_"))
-                self.assertNotEqual(result, 0)
-                errors = "\n".join(app.lines("err"))
-                for text in expected:
-                    self.assertIn(text, errors)
+                name = label.replace(" ", "_")
+                write_file(self.directory, f"{name}.py", source)
+                outcome, app = run_template(self.directory, name, fakeapp.PLATFORM,
+                                            self.deployment)
+                self.assertEqual(outcome.status, status)
+                self.assertTrue(outcome.failed or status != "returned")
+                shown = "\n".join(outcome.traceback) + "\n".join(app.lines("err"))
+                if text is not None:
+                    self.assertIn(text, shown)
                 self.assertEqual(app.traces("processStart"), [])
+
+    def test_second_simulation_in_one_run_is_refused(self):
+        write_file(self.directory, "twice.py", """
+            import gridsim
+
+            def master():
+                pass
+
+            def worker():
+                pass
+
+            def main(platform, deployment):
+                gridsim.run(platform, deployment)
+                return gridsim.run(platform, deployment)
+            """)
+        outcome, app = run_template(self.directory, "twice", fakeapp.PLATFORM, self.deployment)
+        self.assertEqual(outcome, Outcome("returned", 2, True))
+        self.assertEqual(app.lines("err"),
+                         ["gridsim.run was called a second time; a run simulates once."])
+
+    def test_template_whose_main_needs_a_deployment_is_told_so(self):
+        write_file(self.directory, "master_worker.py",
+                   "def main(platform, deployment):\n    pass\n")
+        outcome, app = run_template(self.directory, "master_worker", fakeapp.PLATFORM, "")
+        self.assertEqual(outcome, Outcome("failed", None, True))
+        self.assertEqual(app.lines("err"), [
+            "The template master_worker needs a deployment file: its main function takes the "
+            "platform file and the deployment file. Choose a deployment file for it in the Run "
+            "dialog."])
 
 
 class DyingChild(FixtureCase):
-    def test_child_that_dies_gives_error_lines_and_a_failed_result(self):
+    def test_child_that_dies_fails_the_run_saying_when(self):
         cases = [
-            ("abort", "os.abort()", 134, "signal 6 (SIGABRT)"),
-            ("segfault", "ctypes.string_at(0)", None, "Segmentation fault"),
-            ("hard exit", "os._exit(3)", 3, "ended with exit code 3 before the run was over"),
-            ("SimGrid abort", "Mailbox.by_name('m').put_async('x', 10).detach()", 134,
+            ("abort", "os.abort()", "ended abnormally during the simulation: signal 6 (SIGABRT)"),
+            ("segfault", "ctypes.string_at(0)", "signal 11 (SIGSEGV)"),
+            ("hard exit", "os._exit(3)",
+             "ended with exit code 3 during the simulation, before the run was over"),
+            ("SimGrid abort", "Mailbox.by_name('m').put_async('x', 10).detach()",
              "You cannot use detach() once your communication is STARTED"),
         ]
-        for label, statement, code, expected in cases:
+        for label, statement, expected in cases:
             with self.subTest(label):
-                result, app = self.run_template(f"""
+                outcome, app = self.run_template(f"""
                     import ctypes, os
                     from simgrid import Mailbox, this_actor
 
@@ -85,20 +133,30 @@ class DyingChild(FixtureCase):
                     def worker():
                         Mailbox.by_name("m").get()
                     """, name=label.replace(" ", "_"))
-                self.assertNotEqual(result, 0)
-                if code is not None:
-                    self.assertEqual(result, code)
+                self.assertEqual(outcome, Outcome("failed", None, True))
                 self.assertIn(expected, "\n".join(app.lines("err")))
                 self.assertIn("before the crash", app.lines("out"))
                 self.assertLess(app.seconds, 10)
 
+    def test_top_level_code_that_kills_the_child(self):
+        write_file(self.directory, "dies.py", "import os\nos.abort()\n")
+        outcome, app = run_template(self.directory, "dies", fakeapp.PLATFORM, "")
+        self.assertEqual(outcome, Outcome("failed", None, True))
+        self.assertEqual(app.lines("err"), [
+            "The simulation process ended abnormally while importing the template: "
+            "signal 6 (SIGABRT)."])
+
 
 class Stopping(FixtureCase):
-    def test_stop_ends_a_looping_script_within_a_second(self):
+    def test_stop_ends_the_run_and_its_processes_within_a_second(self):
+        grandchild = f"['/bin/sh', '-c', \"trap '' TERM; sleep 600; : {self.directory}\"]"
         cases = [
             ("busy loop", "spin()"),
             ("event flood", "while True: this_actor.execute(1)"),
-            ("ignores SIGTERM", "ctypes.CDLL(None).signal(signal.SIGTERM, 1); spin()"),
+            # Actors run on threads of their own, where signal.signal is refused.
+            ("ignores SIGTERM", "ignore_sigterm(); spin()"),
+            ("processes that ignore SIGTERM",
+             f"subprocess.Popen({grandchild}); os.fork(); ignore_sigterm(); spin()"),
         ]
         for label, loop in cases:
             with self.subTest(label):
@@ -108,15 +166,18 @@ class Stopping(FixtureCase):
                 outcome = {}
 
                 def stop_when_started():
-                    started.wait(10)
+                    started.wait(20)
                     outcome["stop_at"] = time.monotonic()
-                    gridsim.stop()
+                    host.stop()
 
                 stopper = threading.Thread(target=stop_when_started)
                 stopper.start()
                 result, app = self.run_template(f"""
-                    import ctypes, signal
+                    import ctypes, os, signal, subprocess
                     from simgrid import this_actor
+
+                    def ignore_sigterm():
+                        ctypes.CDLL(None).signal(signal.SIGTERM, signal.SIG_IGN)
 
                     def spin():
                         while True:
@@ -132,16 +193,59 @@ class Stopping(FixtureCase):
                 stopper.join()
                 self.assertTrue(started.is_set())
                 self.assertLess(ended - outcome["stop_at"], 1.0)
-                self.assertNotEqual(result, 0)
+                self.assertEqual(result, Outcome("stopped"))
                 self.assertEqual(app.lines("err"), [], "a stop is not an error")
+                self.assert_no_process_left()
 
     def test_stop_without_a_run_does_nothing(self):
-        gridsim.stop()
+        host.stop()
+
+
+class ApplicationDeath(FixtureCase):
+    """The application killed with SIGKILL during a run: its child, and whatever the child
+    started, go with it."""
+
+    DRIVER = textwrap.dedent("""
+        import sys
+        sys.path.insert(0, sys.argv[1])
+        from gridsim import host
+        host.run_template(sys.argv[2], "endless", "", "")
+        """)
+
+    def test_run_dies_with_the_application(self):
+        started = os.path.join(self.directory, "started")
+        write_file(self.directory, "endless.py", f"""
+            import os, signal, subprocess
+            signal.signal(signal.SIGTERM, signal.SIG_IGN)
+            subprocess.Popen(['/bin/sh', '-c', "trap '' TERM HUP; sleep 600; : {self.directory}"])
+            if os.fork() == 0:
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
+                while True:
+                    pass
+            open({started!r}, 'w').close()
+            while True:
+                pass
+            """)
+        driver = subprocess.Popen([sys.executable, "-c", self.DRIVER, fakeapp.PYTHON_DIR,
+                                   self.directory])
+        self.addCleanup(driver.wait)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(started) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertTrue(os.path.exists(started))
+        # The child, the forked grandchild, the shell and its sleep, and the watchdog.
+        self.assertGreaterEqual(len(processes_mentioning(self.directory)), 4)
+        driver.send_signal(signal.SIGKILL)
+        driver.wait()
+        deadline = time.monotonic() + 2
+        while processes_mentioning(self.directory) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(processes_mentioning(self.directory), [])
 
 
 class DebugMode(FixtureCase):
     def test_function_entry_and_exit_nest_around_the_calls(self):
-        result, app = self.run_template("""
+        outcome, app = self.run_template("""
             from simgrid import this_actor
 
             class Counter:
@@ -157,8 +261,8 @@ class DebugMode(FixtureCase):
 
             def worker():
                 pass
-            """, app=FakeApplication(debug=True))
-        self.assertEqual(result, 0)
+            """, debug=True)
+        self.assertEqual(outcome, Outcome("returned", 0))
         events = [(name, args[0]) for kind, name, args in app.calls()
                   if name in ("functionEntry", "functionExit", "taskExecuteStart")]
         self.assertEqual(events, [
@@ -207,7 +311,7 @@ class MissingRoutes(FixtureCase):
             with self.subTest(label):
                 self.deployment = write_file(self.directory, "deployment.xml",
                                              TWO_ACTORS.replace("Beta", worker_host))
-                result, app = self.run_template(f"""
+                outcome, app = self.run_template(f"""
                     from simgrid import Mailbox
 
                     def master():
@@ -216,8 +320,8 @@ class MissingRoutes(FixtureCase):
                     def worker():
                         {worker_statement}
                     """, name=f"routes{len(label)}", platform=platform)
-                self.assertEqual(result, code)
-                self.assertEqual(app.log[:3], [("err", line) for line in self.WARNINGS])
+                self.assertEqual(outcome, Outcome("returned", code, code != 0))
+                self.assertEqual(app.lines("err")[:3], self.WARNINGS)
                 errors = app.lines("err")[3:]
                 if code == 0:
                     self.assertEqual(errors, [])
@@ -230,6 +334,19 @@ class MissingRoutes(FixtureCase):
         # One megabyte over the link L takes the same time both ways.
         self.assertGreater(final_clocks[0], 1.0)
         self.assertEqual(final_clocks[0], final_clocks[1])
+
+    def test_hosts_the_application_named_already_are_not_named_again(self):
+        platform = write_file(self.directory, "platform.xml", self.PLATFORM)
+        self.deployment = write_file(self.directory, "deployment.xml", TWO_ACTORS)
+        outcome, app = self.run_template("""
+            def master():
+                pass
+
+            def worker():
+                pass
+            """, name="announced", platform=platform, routes_announced=True)
+        self.assertEqual(outcome, Outcome("returned", 0, False))
+        self.assertEqual(app.lines("err"), self.WARNINGS[:1])
 
 
 if __name__ == "__main__":

@@ -1,12 +1,13 @@
-"""Templates run in host mode against fake application modules, with the real SimGrid in the
-child process: what arrives, in which order, and with which result."""
+"""Templates run as the application runs them, against fake application modules, with the real
+SimGrid in the simulation child: what arrives, in which order, and with which result."""
 
 import os
 import subprocess
 import unittest
 
 import fakeapp
-from fakeapp import EXAMPLES, FakeApplication, FixtureCase, load_template
+from fakeapp import EXAMPLES, FakeApplication, FixtureCase, run_template
+from gridsim.host import Outcome
 
 
 def reference_clock(template, deployment, functions):
@@ -22,13 +23,11 @@ class MasterWorkerRun(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.template = os.path.join(EXAMPLES, "master_worker.py")
-        module = load_template(cls.template)
-        with FakeApplication() as app:
-            cls.result = module.main(fakeapp.PLATFORM, fakeapp.MASTER_WORKER_DEPLOYMENT)
-        cls.app = app
+        cls.outcome, cls.app = run_template(EXAMPLES, "master_worker", fakeapp.PLATFORM,
+                                            fakeapp.MASTER_WORKER_DEPLOYMENT)
 
     def test_run_succeeds_without_error_lines(self):
-        self.assertEqual(self.result, 0)
+        self.assertEqual(self.outcome, Outcome("returned", 0))
         self.assertEqual(self.app.lines("err"), [])
 
     def test_actors_are_created_and_started_with_hosts_names_and_pids(self):
@@ -101,10 +100,9 @@ class MasterWorkerRun(unittest.TestCase):
 
 class ScriptApiRuns(unittest.TestCase):
     def test_graph_built_in_the_child_is_replayed(self):
-        with FakeApplication() as app:
-            module = load_template(os.path.join(EXAMPLES, "graphs.py"))
-            result = module.main(fakeapp.PLATFORM, fakeapp.MASTER_WORKER_DEPLOYMENT)
-        self.assertEqual((result, app.lines("err")), (0, []))
+        outcome, app = run_template(EXAMPLES, "graphs", fakeapp.PLATFORM,
+                                    fakeapp.MASTER_WORKER_DEPLOYMENT)
+        self.assertEqual((outcome, app.lines("err")), (Outcome("returned", 0), []))
         self.assertEqual(len(app.interface.graphs), 1)
         graph = app.interface.graphs[0]
         self.assertEqual(graph.texts, {"Title": "Task progress", "XText": "task",
@@ -122,10 +120,9 @@ class ScriptApiRuns(unittest.TestCase):
         self.assertIn("Task progress: result back has 12 points.", app.lines("out"))
 
     def test_component_calls_interleave_with_the_trace_events(self):
-        with FakeApplication() as app:
-            module = load_template(os.path.join(EXAMPLES, "components.py"))
-            result = module.main(fakeapp.PLATFORM, fakeapp.MASTER_WORKER_DEPLOYMENT)
-        self.assertEqual((result, app.lines("err")), (0, []))
+        outcome, app = run_template(EXAMPLES, "components", fakeapp.PLATFORM,
+                                    fakeapp.MASTER_WORKER_DEPLOYMENT)
+        self.assertEqual((outcome, app.lines("err")), (Outcome("returned", 0), []))
         for host in ("Alpha", "Beta", "Gamma"):
             with self.subTest(host=host):
                 steps = []
@@ -148,7 +145,7 @@ class ScriptApiRuns(unittest.TestCase):
 
 class ScriptBehaviour(FixtureCase):
     def test_actor_created_by_an_actor_is_suspended_and_resumed(self):
-        result, app = self.run_template("""
+        outcome, app = self.run_template("""
             from simgrid import Actor, Host, this_actor
 
             def sleeper():
@@ -164,7 +161,7 @@ class ScriptBehaviour(FixtureCase):
             def worker():
                 pass
             """)
-        self.assertEqual((result, app.lines("err")), (0, []))
+        self.assertEqual((outcome, app.lines("err")), (Outcome("returned", 0), []))
         sleeper = [(name, args, t) for name, args, t in app.timed
                    if "sleeper" in args or name == "processCreate" and args[1] == "sleeper"]
         # Beta computes 5e8 flops a second: two seconds of work, one second suspended.
@@ -178,7 +175,7 @@ class ScriptBehaviour(FixtureCase):
             ("processTerminate", ("sleeper", "Beta", "sleeper", 3, 0), 3.0)])
 
     def test_executions_and_puts_that_do_not_block_are_traced(self):
-        result, app = self.run_template("""
+        outcome, app = self.run_template("""
             from simgrid import Mailbox, this_actor
 
             def master():
@@ -201,7 +198,7 @@ class ScriptBehaviour(FixtureCase):
             def worker():
                 Mailbox.by_name("Beta").get()
             """)
-        self.assertEqual((result, app.lines("err")), (0, []))
+        self.assertEqual((outcome, app.lines("err")), (Outcome("returned", 0), []))
         master = [(name, args, t) for name, args, t in app.timed
                   if name in ("taskPut", "taskExecuteStart", "taskExecuteFinish") and args[0] == "Alpha"]
         # Alpha computes 1e9 flops a second.
@@ -216,8 +213,8 @@ class ScriptBehaviour(FixtureCase):
             ("taskExecuteStart", ("Alpha", "master", 1, "5e+08 flops"), 3.25),
             ("taskExecuteFinish", ("Alpha", "master", 1, "5e+08 flops", 0), 4.25)])
 
-    def test_everything_the_child_writes_arrives_as_lines(self):
-        result, app = self.run_template("""
+    def test_everything_the_child_writes_arrives_as_written(self):
+        outcome, app = self.run_template("""
             import os, sys
             from simgrid import this_actor
 
@@ -229,33 +226,51 @@ class ScriptBehaviour(FixtureCase):
                 this_actor.info("logged")
                 os.write(1, b"raw out\\n")
                 os.write(2, b"raw err\\n")
-                print("unfinished", end="")
 
             def worker():
                 pass
             """)
-        self.assertEqual(result, 0)
+        self.assertEqual(outcome, Outcome("returned", 0))
         # Raw writes to file descriptors 1 and 2 come over pipes of their own, so their place
         # among the printed lines is not fixed.
         out, err = app.lines("out"), app.lines("err")
         self.assertIn("raw out", out)
         self.assertIn("raw err", err)
         self.assertEqual([line for line in out if line != "raw out"],
-                         ["one line", "two", "lines", "[Alpha:master:(1) 0.000000] logged",
-                          "unfinished"])
+                         ["one line", "two", "lines", "[Alpha:master:(1) 0.000000] logged"])
         self.assertEqual([line for line in err if line != "raw err"], ["to stderr"])
+
+    def test_unfinished_line_reaches_the_application_as_it_is(self):
+        outcome, app = self.run_template("""
+            import sys
+            from simgrid import this_actor
+
+            def master():
+                print("started", end="")
+                this_actor.execute(1e9)
+                print(" and went on", end="")
+                print("no line feed", end="", file=sys.stderr)
+
+            def worker():
+                pass
+            """)
+        self.assertEqual(outcome, Outcome("returned", 0))
+        self.assertEqual((app.lines("out"), app.lines("err")), ([], []))
+        # The start of the line went out before the next trace event, as it was.
+        written = [entry[:2] if entry[0] == "trace" else entry for entry in app.log
+                   if entry[0] == "written" or entry[1] == "taskExecuteStart"]
+        self.assertEqual(written[:2], [("written", "out", "started"),
+                                       ("trace", "taskExecuteStart")])
+        self.assertEqual(app.unfinished("out"), "started and went on")
+        self.assertEqual(app.unfinished("err"), "no line feed")
 
 
 class RepeatedRuns(unittest.TestCase):
     def test_second_run_starts_from_clock_zero(self):
-        module = load_template(os.path.join(EXAMPLES, "ping_pong.py"))
-        runs = []
-        for _ in range(2):
-            with FakeApplication() as app:
-                result = module.main(fakeapp.PLATFORM, fakeapp.PING_PONG_DEPLOYMENT)
-            runs.append((result, app))
-        (first_result, first), (second_result, second) = runs
-        self.assertEqual((first_result, second_result), (0, 0))
+        runs = [run_template(EXAMPLES, "ping_pong", fakeapp.PLATFORM,
+                             fakeapp.PING_PONG_DEPLOYMENT) for _ in range(2)]
+        (first_outcome, first), (second_outcome, second) = runs
+        self.assertEqual((first_outcome, second_outcome), (Outcome("returned", 0),) * 2)
         self.assertEqual(second.times[0], 0.0)
         self.assertGreater(first.times[-1], 0.0)
         self.assertEqual(second.times, first.times)
@@ -263,10 +278,10 @@ class RepeatedRuns(unittest.TestCase):
         self.assertEqual(len(first.lines("out")), 6)
 
     def test_run_without_interceptor_still_shows_output(self):
-        module = load_template(os.path.join(EXAMPLES, "ping_pong.py"))
-        with FakeApplication(interceptor=False) as app:
-            result = module.main(fakeapp.PLATFORM, fakeapp.PING_PONG_DEPLOYMENT)
-        self.assertEqual(result, 0)
+        outcome, app = run_template(EXAMPLES, "ping_pong", fakeapp.PLATFORM,
+                                    fakeapp.PING_PONG_DEPLOYMENT,
+                                    FakeApplication(interceptor=False))
+        self.assertEqual(outcome, Outcome("returned", 0))
         self.assertEqual(app.traces(), [])
         self.assertIn("Pong on Gamma is done.", app.lines("out"))
 

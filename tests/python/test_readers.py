@@ -4,7 +4,6 @@ import json
 import os
 import subprocess
 import tempfile
-import types
 import unittest
 
 import fakeapp
@@ -118,11 +117,20 @@ class PlatformReader(TemporaryFiles):
             ("not XML", HEADER + "<cpu name='A'", "Cannot read the platform file"),
             ("other root", "<platform version='4.1'/>", "its root element is <platform>"),
             ("host twice", platform_text('<cpu name="A" power="1"/>', '<cpu name="A" power="2"/>'),
-             "two hosts are named A"),
+             "two grid nodes are named A; each grid node needs a name of its own"),
+            ("link twice", platform_text(
+                '<network_link name="L" bandwidth="1" latency="0"/>',
+                '<network_link name="L" bandwidth="2" latency="0"/>'),
+             "two links are named L; each link needs a name of its own"),
             ("power zero", platform_text('<cpu name="A" power="0"/>'),
-             "host A has a power of 0.0"),
+             "the grid node A has a power of 0.0"),
             ("power not a number", platform_text('<cpu name="A" power="fast"/>'),
-             "A has no usable power ('fast')"),
+             "the grid node A has no usable power ('fast')"),
+            ("power NaN", platform_text('<cpu name="A" power="nan"/>'),
+             "the grid node A has no usable power ('nan')"),
+            ("infinite bandwidth", platform_text(
+                '<network_link name="L" bandwidth="1e400" latency="0"/>'),
+             "the link L has no usable bandwidth ('1e400')"),
             ("negative latency", platform_text(
                 '<network_link name="L" bandwidth="1" latency="-1"/>'), "negative latency"),
             ("unknown link", platform_text(
@@ -131,7 +139,7 @@ class PlatformReader(TemporaryFiles):
              "crosses 'L9', which is not a link"),
             ("unknown host", platform_text(
                 '<cpu name="A" power="1"/>', '<route src="A" dst="Z"></route>'),
-             "names 'Z', which is not a host"),
+             "names 'Z', which is not a grid node"),
         ]
         for label, text, message in cases:
             with self.subTest(label):
@@ -143,9 +151,11 @@ class PlatformReader(TemporaryFiles):
 
 class DeploymentReader(TemporaryFiles):
     def test_actor_and_process_forms_give_the_same_actors(self):
-        actors = [ActorSpec("Alpha", "master", ["12", "Beta"]), ActorSpec("Beta", "worker", [])]
+        actors = [ActorSpec("Alpha", "master", ["12", "Beta"], 3),
+                  ActorSpec("Beta", "worker", [], 6)]
         cases = {
             "actor": """
+                <?xml version='1.0'?>
                 <platform version="4.1">
                     <actor host="Alpha" function="master">
                         <argument value="12"/><argument value="Beta"/>
@@ -154,7 +164,6 @@ class DeploymentReader(TemporaryFiles):
                 </platform>""",
             "process": """
                 <?xml version='1.0'?>
-                <!DOCTYPE platform_description SYSTEM "surfxml.dtd">
                 <platform_description version="1">
                     <process host="Alpha" function="master">
                         <argument value="12"/><argument value="Beta"/>
@@ -176,31 +185,33 @@ class DeploymentReader(TemporaryFiles):
         self.assertEqual(deployment.warnings,
                          ["Warning: the deployment attributes kill_time, start_time are ignored."])
 
-    def test_unusable_deployments_are_refused(self):
-        script = types.ModuleType("template")
-        script.master = lambda: None
-        script.not_a_function = 3
+    def test_unusable_deployments_are_refused_naming_the_line(self):
+        template = {"__name__": "template", "master": lambda: None, "not_a_function": 3}
         hosts = {"Alpha": 1.0}
         cases = [
-            ("no function", '<platform><actor host="Alpha"/></platform>', "lacks its host"),
-            ("unknown host", '<platform><actor host="Omega" function="master"/></platform>',
-             "places master on Omega, which is not a host"),
+            ("no function", '<platform>\n<actor host="Alpha"/></platform>',
+             "d.xml, line 2: an <actor> element lacks its host or its function."),
+            ("unknown host", '<platform>\n\n<actor host="Omega" function="master"/></platform>',
+             "d.xml, line 3: the actor master is placed on Omega, which is not a grid node "
+             "of the network."),
             ("unknown function", '<platform><actor host="Alpha" function="gone"/></platform>',
-             "names the function gone, which the script template does not define"),
+             "d.xml, line 1: the actor function gone is not defined by the template template."),
             ("not callable",
-             '<platform><actor host="Alpha" function="not_a_function"/></platform>',
-             "names the function not_a_function"),
+             '<platform><actor host="Alpha" function="master"/>\n'
+             '<actor host="Alpha" function="not_a_function"/></platform>',
+             "d.xml, line 2: the actor function not_a_function is not defined"),
+            ("not XML", '<platform><actor host="Alpha" function="master"></platform>',
+             "Cannot read the deployment file"),
+            ("missing file", None, "Cannot read the deployment file"),
         ]
         for label, text, message in cases:
             with self.subTest(label):
-                path = write_file(self.directory, "d.xml", text)
+                path = (write_file(self.directory, "d.xml", text) if text is not None
+                        else os.path.join(self.directory, "missing.xml"))
                 with self.assertRaises(DeploymentError) as caught:
-                    check_deployment(read_deployment(path), hosts, script)
+                    check_deployment(read_deployment(path), hosts, template)
                 self.assertIn(message, str(caught.exception))
 
-
-if __name__ == "__main__":
-    unittest.main()
 
 
 class TaskNames(unittest.TestCase):
@@ -224,3 +235,7 @@ class TaskNames(unittest.TestCase):
         for payload, shown in cases:
             with self.subTest(payload=payload):
                 self.assertEqual(task_name(payload), shown)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,19 +1,34 @@
-"""The script API as a template sees it inside the simulation child: the stand-in for the
-compiled-in module under SWIG-style proxy classes. Getters answer from the local copy; every
-change goes out as a record."""
+"""The script API as a template sees it inside the simulation child: the proxy module
+sg_script_api over the stand-in for the compiled-in module. Getters answer from the local
+copy; every change goes out as a record."""
 
+import importlib
+import sys
 import unittest
 
 import fakeapp  # noqa: F401 - puts gridsim on the module search path
-from gridsim import apiproxy
 from gridsim.apistub import ScriptApiStandIn
+
+
+def import_proxy(flat):
+    """A fresh import of the proxy module that templates import, over `flat`."""
+    names = ("_sg_script_api", "sg_script_api")
+    saved = {name: sys.modules.pop(name, None) for name in names}
+    sys.modules["_sg_script_api"] = flat
+    try:
+        return importlib.import_module("sg_script_api")
+    finally:
+        for name in names:
+            sys.modules.pop(name, None)
+            if saved[name] is not None:
+                sys.modules[name] = saved[name]
 
 
 class StandInCase(unittest.TestCase):
     def setUp(self):
         self.records = []
         self.flat = ScriptApiStandIn(self.records.append).module
-        self.api = apiproxy.build_module(self.flat)
+        self.api = import_proxy(self.flat)
         self.interface = self.api.SimgridSimulationInterface.instance()
 
     def sent(self):
@@ -125,8 +140,12 @@ class ArgumentChecks(StandInCase):
 
     def test_line_style_constants(self):
         names = ["solid_line", "dash_line", "dot_line", "dash_dot_line", "dash_dot_dot_line"]
-        self.assertEqual([getattr(self.flat, f"SimulationGraphicCurve__{name}")
-                          for name in names], [1, 2, 3, 4, 5])
+        curve = self.api.SimulationGraphicCurve
+        for source in (lambda name: getattr(self.flat, f"SimulationGraphicCurve__{name}"),
+                       lambda name: getattr(self.api, f"SimulationGraphicCurve__{name}"),
+                       lambda name: getattr(curve, name),
+                       lambda name: getattr(curve, f"_{name}")):
+            self.assertEqual([source(name) for name in names], [1, 2, 3, 4, 5])
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "settings/settingsstore.h"
+#include "support/filechoice.h"
 #include "support/strayboxguard.h"
 
 // Helpers for the settings tests: acting on modal dialogs from a timer while the code under
@@ -108,24 +109,13 @@ struct FileDialogSeen
     QString folder; // canonical
 };
 
-// Types a name into a file dialog's file name field, as the user does. (selectFile leaves the
-// field alone once it has the keyboard focus, which it gets at a moment a test cannot know.)
-inline void typeFileName(QFileDialog *files, const QString &name)
-{
-    if (auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-        edit->setText(name);
-    else
-        files->selectFile(name);
-}
-
 // Answers the next file dialog by choosing path, recording what it showed.
 inline void chooseInFileDialog(const QString &path, FileDialogSeen *seen)
 {
     whenModal<QFileDialog>([path, seen](QFileDialog *files) {
         seen->caption = files->windowTitle();
         seen->folder = files->directory().canonicalPath();
-        typeFileName(files, path);
-        static_cast<QDialog *>(files)->accept();
+        chooseFileInDialog(files, path);
     });
 }
 

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void pointsReachTheCurve();
     void deleteFunctionsCannotDestroyApplicationObjects();
     void droppingWrappersKeepsObjects();
+    void moduleMatchesTheMemberTable();
 
 private:
     SimulationGraphic *graph() const { return host.graphics().value(0); }
@@ -488,6 +489,50 @@ void TstScriptApiModule::droppingWrappersKeepsObjects()
              QString());
     QCOMPARE(graph()->title(), "still here");
     QCOMPARE(graph()->curve(0)->text(), "kept");
+}
+
+// The proxy module and the simulation child's stand-in are generated from one table of the
+// members; the compiled-in module must define the same names and declare the same argument
+// types (the types its TypeError texts name).
+void TstScriptApiModule::moduleMatchesTheMemberTable()
+{
+    QCOMPARE(python->run(QStringLiteral(
+                 "from gridsim import apitable as t\n"
+                 "problems = []\n"
+                 "names = {n for n in vars(raw) if not n.startswith('__')}\n"
+                 "if names != t.module_names():\n"
+                 "    problems.append(('only in the module', sorted(names - t.module_names())))\n"
+                 "    problems.append(('only in the table', sorted(t.module_names() - names)))\n"
+                 "for name, value in t.line_style_constants().items():\n"
+                 "    if getattr(raw, name, None) != value:\n"
+                 "        problems.append((name, getattr(raw, name, None)))\n"
+                 "objects = {t.INTERFACE: s, t.GRAPHIC: g, t.CURVE: c}\n"
+                 "good = {'s': 'x', 'i': 1, 'd': 1.0, 'l': 1}\n"
+                 "def raised(call):\n"
+                 "    try:\n"
+                 "        call()\n"
+                 "    except Exception as error:\n"
+                 "        return str(error)\n"
+                 "for cls, members in t.MEMBERS.items():\n"
+                 "    wrong = s if cls != t.INTERFACE else c\n"
+                 "    for m in members:\n"
+                 "        f = getattr(raw, t.flat_name(cls, m.name), None)\n"
+                 "        if f is None or m.name == 'setColor':\n"
+                 "            continue\n"
+                 "        args = [good[k] for k in m.args]\n"
+                 "        expected = [(1, cls + (' const *' if m.const else ' *'))]\n"
+                 "        expected += [(i + 2, t.DECLARED_TYPES[k]) for i, k in enumerate(m.args)]\n"
+                 "        for position, declared in expected:\n"
+                 "            call = [objects[cls]] + args\n"
+                 "            call[position - 1] = wrong if position == 1 else object()\n"
+                 "            text = raised(lambda: f(*call))\n"
+                 "            want = f\"in method '{f.__name__}', argument {position} of type '{declared}'\"\n"
+                 "            if text != want:\n"
+                 "                problems.append((want, text))\n")),
+             QString());
+    QCOMPARE(python->eval(QStringLiteral("problems")), QStringLiteral("[]"));
+    // Only refused calls were made.
+    QCOMPARE(host.calls(), QStringList{QStringLiteral("createGraphic()")});
 }
 
 QTEST_GUILESS_MAIN(TstScriptApiModule)

@@ -8,8 +8,8 @@
 #include "support/pythonsnippet.h"
 #include "support/simulationfixture.h"
 
-// Runs of small scripts on the simulation thread: how main is called and its result
-// reported, how the module is found, stopping, the tools module's part, the simulated time.
+// Runs of small scripts: how main is called in the simulation child and its result
+// reported, how the module is found, the tools module's part, the simulated time.
 class TstSimgridSimulation : public QObject
 {
     Q_OBJECT
@@ -21,20 +21,18 @@ private Q_SLOTS:
     void mainResult_data();
     void mainResult();
     void emptyScriptPathFinishesAtOnce();
+    void templateRunsOnlyInTheChild();
     void moduleName_data();
     void moduleName();
-    void secondRunReusesTheImportedModule();
-    void stopCallsTheScriptsStop();
-    void scriptWithoutStopRunsOn();
-    void debugModeReachesTheTools_data();
-    void debugModeReachesTheTools();
+    void secondRunReadsTheTemplateAgain();
+    void debugModeTracesTheTemplatesFunctions_data();
+    void debugModeTracesTheTemplatesFunctions();
     void toolsModuleFaults_data();
     void toolsModuleFaults();
     void simulationTimeBeforePreparing();
     void simulationTimeDuringRun();
     void simulationTimeFaults_data();
     void simulationTimeFaults();
-    void repeatedRunsKeepNothing_data();
     void repeatedRunsKeepNothing();
 
 private:
@@ -97,6 +95,12 @@ void TstSimgridSimulation::mainResult_data()
         << QStringLiteral("('/data/plateforme.xml', '/data/déploiement.xml')\n") << "^$";
     QTest::addRow("no main") << "x = 1\n" << QString() << true << -1 << QStringList{} << ""
                              << "^Cannot get main function\n$";
+    QTest::addRow("no deployment, but main needs one")
+        << "def main(platform, deployment):\n    return 0\n" << QString() << true << -1
+        << QStringList{} << ""
+        << "^The template main_result_\\d+ needs a deployment file: its main function takes the "
+           "platform file and the deployment file\\. Choose a deployment file for it in the Run "
+           "dialog\\.\n$";
     QTest::addRow("syntax error")
         << "def main(:\n    pass\n" << QString() << true << -1 << QStringList{} << ""
         << "^Error importing module\n.*SyntaxError: invalid syntax\n$";
@@ -140,6 +144,33 @@ void TstSimgridSimulation::emptyScriptPathFinishesAtOnce()
     QVERIFY(result.errorMessages.isEmpty());
 }
 
+// Every line of the template runs in the child, none in the application's interpreter.
+void TstSimgridSimulation::templateRunsOnlyInTheChild()
+{
+    const QString marker = fixture.writeScript(QStringLiteral("pids.txt"), QString());
+    const QString script = fixture.writeScript(
+        QStringLiteral("where_mod.py"),
+        QStringLiteral("import os\n"
+                       "def note(what):\n"
+                       "    with open(%1, 'a') as f:\n"
+                       "        f.write(f'{what} {os.getpid()}\\n')\n"
+                       "note('import')\n"
+                       "def main():\n    note('main')\n    return 0\n")
+            .arg(QLatin1Char('\'') + marker + QLatin1Char('\'')));
+    const SimulationFixture::Result result = fixture.run(script);
+    QVERIFY2(result.finished && !result.error, qPrintable(fixture.errorStream()));
+
+    QFile file(marker);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QString childPid = lines.first().section(' ', 1);
+    QCOMPARE(lines, (QStringList{"import " + childPid, "main " + childPid}));
+    QVERIFY(childPid.toLongLong() != QCoreApplication::applicationPid());
+    QVERIFY(!QFileInfo::exists("/proc/" + childPid));
+    QCOMPARE(python->eval(QStringLiteral("'where_mod' in sys.modules")), QStringLiteral("False"));
+}
+
 void TstSimgridSimulation::moduleName_data()
 {
     QTest::addColumn<QString>("scriptFile");   // the path handed to the run
@@ -154,6 +185,8 @@ void TstSimgridSimulation::moduleName_data()
     QTest::addRow("folder name holding .py")
         << "lib.pyfiles/deep_mod.py" << "lib.pyfiles/deep_mod.py" << false << 13;
     QTest::addRow("named like a standard module") << "std/test.py" << "std/test.py" << false << 14;
+    QTest::addRow("named like a module the engine uses")
+        << "std/argparse.py" << "std/argparse.py" << false << 16;
     QTest::addRow("non-ASCII module name")
         << "sims/débit_mod.py" << "sims/débit_mod.py" << false << 15;
 }
@@ -166,9 +199,7 @@ void TstSimgridSimulation::moduleName()
     QFETCH(int, retCode);
     const QString script = fixture.writeScript(scriptFile,
                                                QStringLiteral("def main():\n    return 99\n"));
-    const QString imported = fixture.writeScript(
-        importedFile, QStringLiteral("def main():\n    return %1\n").arg(retCode));
-    const QString folder = QFileInfo(imported).absolutePath();
+    fixture.writeScript(importedFile, QStringLiteral("def main():\n    return %1\n").arg(retCode));
 
     const QString previous = QDir::currentPath();
     if (fromCurrentDir)
@@ -178,87 +209,51 @@ void TstSimgridSimulation::moduleName()
 
     QVERIFY2(result.finished && !result.error, qPrintable(fixture.errorStream()));
     QCOMPARE(result.retCode, retCode);
-    QCOMPARE(python->eval(QStringLiteral("sys.path[0]")), folder);
 }
 
-void TstSimgridSimulation::secondRunReusesTheImportedModule()
+// Each run has a process of its own, which reads the template afresh.
+void TstSimgridSimulation::secondRunReadsTheTemplateAgain()
 {
     const QString script = fixture.writeScript(
         QStringLiteral("counting_mod.py"),
         QStringLiteral("runs = 0\ndef main():\n    global runs\n    runs += 1\n    return runs\n"));
     QCOMPARE(fixture.run(script).retCode, 1);
+    QCOMPARE(fixture.run(script).retCode, 1);
 
-    // The file changes, but the module stays the one imported by the first run.
     fixture.writeScript(QStringLiteral("counting_mod.py"),
                         QStringLiteral("def main():\n    return 100\n"));
-    const SimulationFixture::Result second = fixture.run(script);
-    QCOMPARE(second.retCode, 2);
-    QCOMPARE(second.outputMessages, QStringList{QStringLiteral("Main function returned 2\n")});
+    const SimulationFixture::Result third = fixture.run(script);
+    QCOMPARE(third.retCode, 100);
+    QCOMPARE(third.outputMessages, QStringList{QStringLiteral("Main function returned 100\n")});
 }
 
-void TstSimgridSimulation::stopCallsTheScriptsStop()
-{
-    const QString script = fixture.writeScript(
-        QStringLiteral("stoppable_mod.py"),
-        QStringLiteral("import time\n"
-                       "going = True\n"
-                       "def stop():\n    global going\n    going = False\n"
-                       "def main():\n    print('started')\n"
-                       "    while going:\n        time.sleep(0.005)\n    return 0\n"));
-    fixture.start(script);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.host().output().contains(QLatin1String("started\n")), 10000);
-    fixture.simulation()->stopSimulation();
-    const SimulationFixture::Result result = fixture.finish();
-    QVERIFY(result.finished);
-    QCOMPARE(result.stopped, true);
-    QCOMPARE(result.error, false);
-    QCOMPARE(result.retCode, 0);
-}
-
-void TstSimgridSimulation::scriptWithoutStopRunsOn()
-{
-    const QString script = fixture.writeScript(
-        QStringLiteral("unstoppable_mod.py"),
-        QStringLiteral("import time\n"
-                       "release = False\n"
-                       "def main():\n    print('started')\n"
-                       "    while not release:\n        time.sleep(0.005)\n    return 3\n"));
-    fixture.start(script);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.host().output().contains(QLatin1String("started\n")), 10000);
-
-    QElapsedTimer timer;
-    timer.start();
-    fixture.simulation()->stopSimulation();
-    QVERIFY(timer.elapsed() < 2000);
-    QTest::qWait(50);
-    QVERIFY(fixture.simulation()->isRunning());
-
-    QCOMPARE(python->run(QStringLiteral("sys.modules['unstoppable_mod'].release = True")),
-             QString());
-    const SimulationFixture::Result result = fixture.finish();
-    QVERIFY(result.finished);
-    QCOMPARE(result.stopped, false);
-    QCOMPARE(result.retCode, 3);
-}
-
-void TstSimgridSimulation::debugModeReachesTheTools_data()
+void TstSimgridSimulation::debugModeTracesTheTemplatesFunctions_data()
 {
     QTest::addColumn<bool>("debugMode");
     QTest::addRow("on") << true;
     QTest::addRow("off") << false;
 }
 
-void TstSimgridSimulation::debugModeReachesTheTools()
+// Debug mode reaches the child, which reports the entry and exit of the template's own
+// functions (main itself, called by the engine, is not reported).
+void TstSimgridSimulation::debugModeTracesTheTemplatesFunctions()
 {
     QFETCH(bool, debugMode);
     const QString script = fixture.writeScript(
         QStringLiteral("debug_mod.py"),
-        QStringLiteral("import importlib\n"
-                       "def main():\n"
-                       "    return int(importlib.import_module('sgui-tools').debugMode())\n"));
-    fixture.simulation()->setDebugMode(debugMode);
-    QCOMPARE(fixture.run(script).retCode, debugMode ? 1 : 0);
-    fixture.simulation()->setDebugMode(false);
+        QStringLiteral("def helper():\n    return 4\n"
+                       "def main():\n    return helper()\n"));
+    SimgridSimulation *simulation = fixture.simulation();
+    QSignalSpy entries(simulation, qOverload<const QString &>(&SimgridSimulation::functionEntry));
+    QSignalSpy exits(simulation, qOverload<const QString &>(&SimgridSimulation::functionExit));
+    simulation->setDebugMode(debugMode);
+    const SimulationFixture::Result result = fixture.run(script);
+    simulation->setDebugMode(false);
+    QCOMPARE(result.retCode, 4);
+    const QList<QList<QVariant>> expected =
+        debugMode ? QList<QList<QVariant>>{{QStringLiteral("helper")}} : QList<QList<QVariant>>{};
+    QCOMPARE(QList<QList<QVariant>>(entries), expected);
+    QCOMPARE(QList<QList<QVariant>>(exits), expected);
 }
 
 void TstSimgridSimulation::toolsModuleFaults_data()
@@ -278,6 +273,11 @@ void TstSimgridSimulation::toolsModuleFaults_data()
         << "def broken(capsule):\n    raise ValueError('no interceptor')\n"
            "tools.setInterceptor = broken\n"
         << "Error calling interception function\n" << false;
+    QTest::addRow("no runTemplate")
+        << "del tools.runTemplate" << "Cannot get runTemplate function\n" << false;
+    QTest::addRow("runTemplate answers nonsense")
+        << "tools.runTemplate = lambda *args: 'done'" << "Error calling runTemplate function\n"
+        << false;
 }
 
 void TstSimgridSimulation::toolsModuleFaults()
@@ -306,22 +306,35 @@ void TstSimgridSimulation::simulationTimeBeforePreparing()
     QCOMPARE(unprepared.simulationTime(), 0.0);
 }
 
+// The clock follows the simulation in the child while the run goes on, and keeps the time
+// the run reached.
 void TstSimgridSimulation::simulationTimeDuringRun()
 {
+    const QString release = fixture.writeScript(QStringLiteral("release_clock"), QString());
+    QFile::remove(release);
+    const QString deployment = fixture.writeScript(
+        QStringLiteral("clock_deployment.xml"),
+        QStringLiteral("<platform version=\"4.1\"><actor host=\"Alpha\" function=\"sleeper\"/>"
+                       "</platform>"));
     const QString script = fixture.writeScript(
         QStringLiteral("clock_mod.py"),
-        QStringLiteral("import importlib, time\n"
-                       "release = False\n"
-                       "def main():\n"
-                       "    tools = importlib.import_module('sgui-tools')\n"
-                       "    tools.setSimulationTime(12.5)\n"
-                       "    while not release:\n        time.sleep(0.005)\n"
-                       "    tools.setSimulationTime(20)\n"));
+        QStringLiteral("import gridsim, os, time\n"
+                       "from simgrid import this_actor\n"
+                       "def sleeper():\n"
+                       "    this_actor.sleep_for(12.5)\n"
+                       "    print('slept')\n"
+                       "    while not os.path.exists(%1):\n        time.sleep(0.005)\n"
+                       "    this_actor.sleep_for(7.5)\n"
+                       "def main(platform, deployment):\n"
+                       "    return gridsim.run(platform, deployment)\n")
+            .arg(QLatin1Char('\'') + release + QLatin1Char('\'')));
     QCOMPARE(python->run(QStringLiteral("tools.setSimulationTime(99)")), QString());
-    fixture.start(script);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.simulation()->simulationTime(), 12.5, 10000);
-    QCOMPARE(python->run(QStringLiteral("sys.modules['clock_mod'].release = True")), QString());
-    QVERIFY(fixture.finish().finished);
+    fixture.start(script, SimulationFixture::examplePath(QStringLiteral("grid_platform.xml")),
+                  deployment);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.simulation()->simulationTime(), 12.5, 20000);
+    QVERIFY(QFile(release).open(QIODevice::WriteOnly));
+    const SimulationFixture::Result result = fixture.finish();
+    QVERIFY2(result.finished && !result.error, qPrintable(fixture.errorStream()));
     QCOMPARE(fixture.simulation()->simulationTime(), 20.0);
 }
 
@@ -351,39 +364,42 @@ void TstSimgridSimulation::simulationTimeFaults()
         QCOMPARE(errors.first().first().toString(), message);
 }
 
-void TstSimgridSimulation::repeatedRunsKeepNothing_data()
-{
-    QTest::addColumn<QString>("source");
-    QTest::addRow("main returns") << "def main(platform, deployment):\n    return len(platform)\n";
-    QTest::addRow("main raises") << "def main(platform, deployment):\n    raise ValueError(platform)\n";
-    QTest::addRow("stop and clock")
-        << "import importlib\n"
-           "def stop():\n    pass\n"
-           "def main(platform, deployment):\n"
-           "    importlib.import_module('sgui-tools').setSimulationTime(len(deployment))\n";
-}
-
+// What the application's interpreter does for a run (start the child, deliver, report)
+// leaves nothing behind, whatever the template does.
 void TstSimgridSimulation::repeatedRunsKeepNothing()
 {
-    QFETCH(QString, source);
-    static int scriptNumber = 0;
     const QString script = fixture.writeScript(
-        QStringLiteral("repeated_%1.py").arg(++scriptNumber), source);
-    const auto runs = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            fixture.run(script, QStringLiteral("/data/p.xml"), QStringLiteral("/data/d.xml"));
+        QStringLiteral("repeated_mod.py"),
+        QStringLiteral("import sys\n"
+                       "def main(platform, deployment):\n"
+                       "    print('platform', platform)\n"
+                       "    print('partial', end='')\n"
+                       "    if len(deployment) % 2:\n"
+                       "        raise ValueError(deployment)\n"
+                       "    return len(platform)\n"));
+    int count = 0;
+    const auto runs = [&](int number) {
+        for (int i = 0; i < number; ++i, ++count) {
+            fixture.run(script, QStringLiteral("/data/p.xml"),
+                        QStringLiteral("/data/d.xml").repeated(1 + count % 2));
             fixture.simulation()->simulationTime();
             fixture.simulation()->stopSimulation();
         }
         fixture.host().clear();
     };
-    // The first runs fill the interpreter's caches (the traceback's source lines, ...).
-    runs(100);
-    QCOMPARE(python->run(QStringLiteral("blocks = sys.getallocatedblocks()")), QString());
-    runs(300);
-    // Losing one object per run would add 300 blocks.
-    const QString grown = python->eval(QStringLiteral("sys.getallocatedblocks() - blocks"));
-    QVERIFY2(grown.toInt() < 150, qPrintable(grown));
+    // The first runs fill the interpreter's caches.
+    runs(5);
+    // Python objects that the collector tracks: every container a run could keep (a run's
+    // state, its lists and dicts) is one; the interpreter's own caches, which grow for a
+    // while, are not.
+    QCOMPARE(python->run(
+                 QStringLiteral("import gc\ngc.collect()\nobjects = len(gc.get_objects())")),
+             QString());
+    runs(30);
+    QCOMPARE(python->run(QStringLiteral("gc.collect()")), QString());
+    // Keeping one container per run would add 30.
+    const QString grown = python->eval(QStringLiteral("len(gc.get_objects()) - objects"));
+    QVERIFY2(grown.toInt() < 10, qPrintable(grown));
 }
 
 QTEST_GUILESS_MAIN(TstSimgridSimulation)

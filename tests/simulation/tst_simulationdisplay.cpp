@@ -7,6 +7,7 @@
 #include "model/designercomponent.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
+#include "simulation/outputpanel.h"
 #include "simulation/simulationdisplay.h"
 #include "simulation/simulationevent.h"
 #include "support/networkbuilder.h"
@@ -38,7 +39,7 @@ SimulationDisplay::Flags progressFlags(bool outputWindow, bool network, bool col
 struct DisplayFixture
 {
     explicit DisplayFixture(const QString &network)
-        : display(&edit, &scene)
+        : display(&panel, &scene)
     {
         buildNetwork(&scene, network);
     }
@@ -50,6 +51,7 @@ struct DisplayFixture
     }
     QGraphicsScene scene;
     QTextEdit edit;
+    OutputPanel panel{&edit};
     SimulationDisplay display;
 };
 

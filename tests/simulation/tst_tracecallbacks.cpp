@@ -10,8 +10,8 @@
 #include "support/simulationfixture.h"
 
 // Trace events reported by the engine side through the interceptor capsule and the
-// _sg_interceptor module, and the lock being given up while they (and the script's requests)
-// are handled, so that the GUI thread can use the interpreter meanwhile.
+// _sg_interceptor module, and the lock being given up while they (and the script's output and
+// requests) are handled, so that the GUI thread can use the interpreter meanwhile.
 class TstTraceCallbacks : public QObject
 {
     Q_OBJECT
@@ -30,8 +30,6 @@ private Q_SLOTS:
     void capsuleOfDestroyedSimulationIsRefused();
 
 private:
-    QString scriptCalling(const QString &statement);
-
     SimulationFixture fixture;
     std::unique_ptr<PythonSnippet> python;
 };
@@ -40,29 +38,21 @@ void TstTraceCallbacks::initTestCase()
 {
     QVERIFY(fixture.prepare());
     python = std::make_unique<PythonSnippet>();
+    // A run hands the interceptor capsule to the tools module.
+    const QString script =
+        fixture.writeScript(QStringLiteral("first.py"), QStringLiteral("def main():\n    pass\n"));
+    QVERIFY(fixture.run(script).finished);
+    QCOMPARE(python->run(QStringLiteral("import importlib\n"
+                                        "import _sg_interceptor as ic\n"
+                                        "tools = importlib.import_module('sgui-tools')\n"
+                                        "cap = tools.interceptor()\n")),
+             QString());
 }
 
 void TstTraceCallbacks::cleanup()
 {
     fixture.host().clear();
     fixture.host().onOutput = nullptr;
-}
-
-// A script whose main runs the statement with `cap` (the run's capsule) and `ic` (the
-// interceptor module) at hand.
-QString TstTraceCallbacks::scriptCalling(const QString &statement)
-{
-    static int scriptNumber = 0;
-    return fixture.writeScript(
-        QStringLiteral("trace_%1.py").arg(++scriptNumber),
-        QStringLiteral("import importlib\n"
-                       "import _sg_interceptor as ic\n"
-                       "from sg_script_api import SimgridSimulationInterface\n"
-                       "def main():\n"
-                       "    cap = importlib.import_module('sgui-tools').interceptor()\n"
-                       "    %1\n"
-                       "    return 0\n")
-            .arg(statement));
 }
 
 void TstTraceCallbacks::callbackArrivesAsSignal_data()
@@ -114,19 +104,9 @@ void TstTraceCallbacks::callbackArrivesAsSignal()
     const int index = meta->indexOfSignal(signal.constData());
     QVERIFY(index >= 0);
     QSignalSpy spy(simulation, meta->method(index));
-    QThread *emittedOn = nullptr;
-    const QMetaObject::Connection connection = connect(
-        simulation, qOverload<const QString &>(&SimgridSimulation::functionExit), this,
-        [&emittedOn] { emittedOn = QThread::currentThread(); }, Qt::DirectConnection);
-
-    const SimulationFixture::Result result = fixture.run(scriptCalling(call));
-    disconnect(connection);
-
-    QVERIFY2(result.finished && !result.error, qPrintable(fixture.errorStream()));
+    QCOMPARE(python->run(call), QString());
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.first(), arguments);
-    if (signal.startsWith("functionExit"))
-        QCOMPARE(emittedOn, simulation);
 }
 
 void TstTraceCallbacks::errorCodeText_data()
@@ -159,18 +139,21 @@ void TstTraceCallbacks::errorCodeText()
 
 void TstTraceCallbacks::callbacksRunWithoutTheLock_data()
 {
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<bool>("throughOutput"); // else through the functionEntry signal
+    QTest::addColumn<QString>("body");       // of the template
+    QTest::addColumn<bool>("throughOutput"); // else through the taskExecuteStart signal
 
-    QTest::addRow("trace callback") << "ic.functionEntry(cap, 'f')" << false;
-    QTest::addRow("print through the script API object") << "print('waiting')" << true;
+    QTest::addRow("trace event") << "def master():\n    this_actor.execute(1e6)\n" << false;
+    QTest::addRow("printed text") << "def master():\n    print('waiting')\n" << true;
     QTest::addRow("script API request")
-        << "SimgridSimulationInterface.instance().scriptStdoutMsg('asked\\n')" << true;
+        << "def master():\n    SimgridSimulationInterface.instance().scriptStdoutMsg('asked\\n')\n"
+        << true;
 }
 
+// A run's events reach the application on the simulation thread, which holds until the GUI
+// has shown them; meanwhile the GUI thread uses the interpreter.
 void TstTraceCallbacks::callbacksRunWithoutTheLock()
 {
-    QFETCH(QString, call);
+    QFETCH(QString, body);
     QFETCH(bool, throughOutput);
     QSemaphore holding;
     QSemaphore guiDone;
@@ -185,11 +168,25 @@ void TstTraceCallbacks::callbacksRunWithoutTheLock()
         fixture.host().onOutput = [&](const QString &) { hold(); };
     else
         connection = connect(fixture.simulation(),
-                             qOverload<const QString &>(&SimgridSimulation::functionEntry), this,
-                             hold, Qt::DirectConnection);
+                             qOverload<const QString &, const QString &, int, const QString &>(
+                                 &SimgridSimulation::taskExecuteStart),
+                             this, hold, Qt::DirectConnection);
 
-    fixture.start(scriptCalling(call));
-    QVERIFY(holding.tryAcquire(1, 10000));
+    static int number = 0;
+    const QString script = fixture.writeScript(
+        QStringLiteral("held_%1.py").arg(++number),
+        QStringLiteral("import gridsim\n"
+                       "from simgrid import this_actor\n"
+                       "from sg_script_api import SimgridSimulationInterface\n")
+            + body + QStringLiteral("def main(platform, deployment):\n"
+                                    "    return gridsim.run(platform, deployment)\n"));
+    const QString deployment = fixture.writeScript(
+        QStringLiteral("master.xml"),
+        QStringLiteral("<platform version=\"4.1\"><actor host=\"Alpha\" function=\"master\"/>"
+                       "</platform>"));
+    fixture.start(script, SimulationFixture::examplePath(QStringLiteral("grid_platform.xml")),
+                  deployment);
+    QVERIFY(holding.tryAcquire(1, 20000));
     // The GUI thread uses the interpreter while the script is held.
     QCOMPARE(python->run(QStringLiteral("import builtins\nbuiltins._gui_was_here = True\n")),
              QString());
@@ -217,16 +214,15 @@ void TstTraceCallbacks::capsuleOfDestroyedSimulationIsRefused()
     {
         SimulationFixture other;
         QVERIFY(other.prepare());
-        const QString script = other.writeScript(
-            QStringLiteral("keeps_capsule.py"),
-            QStringLiteral("import builtins, importlib\n"
-                           "def main():\n"
-                           "    builtins._kept_capsule = importlib.import_module('sgui-tools')"
-                           ".interceptor()\n"));
+        const QString script = other.writeScript(QStringLiteral("other.py"),
+                                                 QStringLiteral("def main():\n    pass\n"));
         QVERIFY(other.run(script).finished);
+        QCOMPARE(python->run(QStringLiteral(
+                     "import builtins\nbuiltins._kept_capsule = tools.interceptor()\n")),
+                 QString());
+        QCOMPARE(python->eval(QStringLiteral("_kept_capsule is not cap")), QStringLiteral("True"));
     }
-    QCOMPARE(python->run(QStringLiteral("import _sg_interceptor as ic\n"
-                                        "ic.functionEntry(_kept_capsule, 'late')\n")),
+    QCOMPARE(python->run(QStringLiteral("ic.functionEntry(_kept_capsule, 'late')\n")),
              QStringLiteral("ValueError: PyCapsule_GetPointer called with incorrect name"));
     // The other fixture pointed the script API object at its own host; point it back.
     SimgridSimulationInterface::instance()->setImplementation(&fixture.host());

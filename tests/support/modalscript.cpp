@@ -1,4 +1,5 @@
 #include "modalscript.h"
+#include "filechoice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,8 +75,7 @@ ModalScript::Step ModalScript::chooseFile(const QString &path, bool removeAfterC
                 other->reject();
             return;
         }
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        chooseFileInDialog(dialog, path);
         if (removeAfterChoosing)
             QFile::remove(path);
     };

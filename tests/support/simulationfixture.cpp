@@ -1,5 +1,6 @@
 #include "support/simulationfixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,4 +91,27 @@ SimulationFixture::Result SimulationFixture::run(const QString &scriptFile,
 QString SimulationFixture::errorStream() const
 {
     return recorder.errors();
+}
+
+QString SimulationFixture::examplePath(const QString &name)
+{
+    return QDir::cleanPath(QStringLiteral(TARVELLO_PYTHON_DIR "/../examples/") + name);
+}
+
+QStringList SimulationFixture::processesMentioning(const QString &text)
+{
+    QStringList found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &pid : pids) {
+        if (pid == self || pid.toInt() <= 0)
+            continue;
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!commandLine.open(QIODevice::ReadOnly))
+            continue;
+        const QString command = QString::fromUtf8(commandLine.readAll().replace('\0', ' '));
+        if (command.contains(text))
+            found.append(pid + QLatin1Char(' ') + command);
+    }
+    return found;
 }

@@ -47,6 +47,11 @@ public:
     // the order they came.
     QString errorStream() const;
 
+    // A file of the example templates' folder.
+    static QString examplePath(const QString &name);
+    // The command lines of the processes (this one excepted) that mention `text`.
+    static QStringList processesMentioning(const QString &text);
+
 private:
     RecordingScriptHost recorder;
     SimgridSimulation *sim = nullptr;

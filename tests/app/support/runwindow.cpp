@@ -1,7 +1,6 @@
 #include "support/runwindow.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +9,7 @@
 
 #include "app/netsmith.h"
 #include "model/itemset.h"
+#include "model/networkdocument.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
 #include "simulation/runcontroller.h"
@@ -19,12 +19,11 @@ RunWindow::RunWindow()
     QDir::setCurrent(QStringLiteral(TARVELLO_BUILD_DIR));
     mainWindow = new Netsmith;
     QFile file(examplesDir() + QStringLiteral("/grid.net"));
-    QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    NetworkContent content;
+    if (!file.open(QIODevice::ReadOnly) || !NetworkDocument::parse(&file, &content, nullptr))
         return;
     ItemSet items;
-    loaded = items.loadItems(mainWindow->scene(), [this] { return mainWindow->takeNextId(); },
-                             document.documentElement().firstChildElement());
+    loaded = items.loadItems(mainWindow->scene(), [this] { return mainWindow->takeNextId(); }, content);
     // The network counts as saved under a name of its own, so a run does not write it.
     mainWindow->setFilePath(folder.filePath(QStringLiteral("grid.net")));
     mainWindow->markSaved();

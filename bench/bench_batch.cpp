@@ -1,0 +1,143 @@
+// Times tarvello-run. A sweep of 40 short runs on the local pool with one worker and with
+// two: on a two-core machine the pool should come close to twice as fast (goal: a speed-up of
+// at least 1.7). One run of a template through tarvello-run against the simulation child alone
+// on the same template and platform, the child being the least a run can cost (goal: at most
+// 1.2), for the short example and for a longer run of it.
+// Usage: bench_batch [runs in the sweep] (default 40)
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "batch/networkfile.h"
+#include "editor/editingcontext.h"
+#include "platform/platformgenerator.h"
+
+namespace {
+
+const double speedupGoal = 1.7;
+const double overheadGoal = 1.2;
+const int repeats = 5;
+
+const char computeTemplate[] = R"(import gridsim
+from simgrid import this_actor
+
+
+def compute(flops):
+    this_actor.execute(float(flops))
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)";
+
+QString program()
+{
+    return QStringLiteral(TARVELLO_BUILD_DIR "/tarvello-run");
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Seconds a command takes to its end; negative when it fails.
+double timed(const QString &command, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(command, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    return process.exitCode() <= 1 ? seconds : -1;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double medianOf(const QString &command, const QStringList &arguments)
+{
+    QList<double> times;
+    for (int i = 0; i < repeats; ++i)
+        times << timed(command, arguments);
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 40;
+    QTemporaryDir folder;
+    const QString examples = QStringLiteral(TARVELLO_BUILD_DIR "/../examples");
+    if (!folder.isValid() || !QFile::copy(examples + "/grid.net", folder.filePath("grid.net")))
+        return 1;
+
+    // The sweep: every run one short computation on Alpha at its own power.
+    writeFile(folder.filePath("compute.py"), computeTemplate);
+    writeFile(folder.filePath("alpha.xml"), "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
+                                            "  <actor host=\"Alpha\" function=\"compute\"><argument value=\"1e9\"/>"
+                                            "</actor>\n</platform>\n");
+    QStringList powers;
+    for (int i = 1; i <= runs; ++i)
+        powers << QString::number(i) + QStringLiteral("e9");
+    writeFile(folder.filePath("sweep.toml"), QStringLiteral("network = \"grid.net\"\ntemplate = \"compute.py\"\n"
+                                                            "deployment = \"alpha.xml\"\n[parameters]\n"
+                                                            "\"Alpha.power\" = [%1]\n")
+                                                 .arg(powers.join(QStringLiteral(", ")))
+                                                 .toUtf8());
+    const auto sweep = [&](int jobs) {
+        return timed(program(), {"--sweep", folder.filePath("sweep.toml"), "--jobs", QString::number(jobs), "--out",
+                                 folder.filePath(QStringLiteral("jobs%1").arg(jobs))});
+    };
+    const double one = sweep(1);
+    const double two = sweep(2);
+    std::printf("sweep of %d runs: --jobs 1 %.2f s, --jobs 2 %.2f s, speed-up %.2f (goal >= %.1f)\n", runs, one, two,
+                one / two, speedupGoal);
+
+    // The platform file the child reads, as a run writes it.
+    EditingContext context;
+    QString error;
+    if (!NetworkFile::read(folder.filePath("grid.net"), &context, &error)) {
+        std::printf("%s\n", qPrintable(error));
+        return 1;
+    }
+    const QString platform = PlatformGenerator(context.scene(), folder.filePath("grid.net")).createPlatformFile().path;
+    // The example's master hands out 12 tasks; the longer run, 1200.
+    QByteArray deployment;
+    QFile exampleDeployment(examples + "/master_worker_deployment.xml");
+    if (!exampleDeployment.open(QIODevice::ReadOnly))
+        return 1;
+    deployment = exampleDeployment.readAll();
+    writeFile(folder.filePath("short.xml"), deployment);
+    writeFile(folder.filePath("long.xml"), QByteArray(deployment).replace("<argument value=\"12\"/>",
+                                                                          "<argument value=\"1200\"/>"));
+    const QString script = examples + "/master_worker.py";
+    for (const QString &length : {QStringLiteral("short"), QStringLiteral("long")}) {
+        const QString deploy = folder.filePath(length + ".xml");
+        const double child = medianOf(
+            QStringLiteral("/usr/bin/python3"),
+            {"-E", "-u", QStringLiteral(TARVELLO_BUILD_DIR "/gridsim_child.py"), "--records", "1", "--script", script,
+             "--module", "master_worker", "--platform", platform, "--deployment", deploy});
+        const double run = medianOf(program(), {folder.filePath("grid.net"), script, deploy, "--quiet"});
+        std::printf("%s master and workers: child alone %.3f s, tarvello-run %.3f s, ratio %.2f (goal <= %.1f)\n",
+                    qPrintable(length), child, run, run / child, overheadGoal);
+    }
+    return 0;
+}

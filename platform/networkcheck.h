@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QGraphicsScene;
+
+// Looks at a drawn network for what would keep SimGrid from loading its platform or from
+// running a deployment on it, and says it in the user's terms, naming the components:
+//   errors    a grid node whose power is not above 0, a link whose bandwidth is not above 0
+//             or whose latency is negative, a component without a name, two components with
+//             one name (hosts and links share one name space in a platform), a component
+//             named like the loopback link, a deployment host the network does not have, two
+//             deployment hosts that no route joins;
+//   warnings  a connection with a missing end, and hosts that no route joins when no actor
+//             of the deployment runs on both.
+// A run with errors must not start; warnings let it start.
+class NetworkCheck
+{
+    Q_DECLARE_TR_FUNCTIONS(NetworkCheck)
+
+public:
+    struct Finding {
+        enum Severity { Error, Warning };
+        Severity severity = Error;
+        // One sentence that names the components.
+        QString text;
+        // The items the finding is about (components, or a connection), by id; empty when
+        // it is about nothing drawn, such as a host that only the deployment names.
+        QList<int> itemIds;
+    };
+
+    explicit NetworkCheck(QGraphicsScene *scene);
+
+    // The hosts that the actors of a deployment run on, in any order and with repeats.
+    void setDeploymentHosts(const QStringList &hosts);
+    // Whether host pairs that no route joins are reported when they are only warnings
+    // (default: yes). A run leaves them out: the platform generator names them itself.
+    void setReportUnreachableWarnings(bool report) { reportUnreachable = report; }
+
+    // The findings: property values, names, connections, deployment hosts, then the host
+    // pairs without a route; within each kind in ascending id.
+    QList<Finding> run() const;
+
+    static bool hasErrors(const QList<Finding> &findings);
+    // "Error: text" or "Warning: text".
+    static QString lineOf(const Finding &finding);
+    // "2 errors and 1 warning", "1 error", "no problem found".
+    static QString countText(const QList<Finding> &findings);
+
+    // The hosts named by the actors of a SimGrid deployment file (<actor host=...> or
+    // <process host=...>), in file order. False with the reason when the file cannot be read
+    // or is not well-formed XML; hosts is then left as it was.
+    static bool readDeploymentHosts(const QString &path, QStringList *hosts, QString *error);
+
+private:
+    void checkValues(QList<Finding> &findings) const;
+    void checkNames(QList<Finding> &findings) const;
+    void checkConnections(QList<Finding> &findings) const;
+    void checkDeploymentHosts(QList<Finding> &findings) const;
+    void checkRoutes(QList<Finding> &findings) const;
+
+    QGraphicsScene *scene;
+    QStringList deploymentHosts;
+    bool reportUnreachable = true;
+};

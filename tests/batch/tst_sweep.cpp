@@ -1,0 +1,247 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+#include "batch/runprocess.h"
+#include "batch/sweepplan.h"
+#include "graphs/csvtable.h"
+
+// Sweeps: reading the sweep file, the cross product of its parameters, and sweeps run end to
+// end on the local pool, with a failing run and with an interruption.
+class TstSweep : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void readsTheCrossProduct();
+    void refusedSweepFiles_data();
+    void refusedSweepFiles();
+    void failedRunDoesNotStopTheOthers();
+    void interruptedSweepResumes();
+
+private:
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+};
+
+namespace {
+
+QList<QStringList> summaryRows(const QString &outDir)
+{
+    return parseCsv(RunProcess::readFile(outDir + "/summary.csv"));
+}
+
+} // namespace
+
+void TstSweep::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::copy(RunProcess::examples() + "/grid.net", path("grid.net")));
+    RunProcess::writeFile(path("compute.py"), RunProcess::computeTemplate);
+    RunProcess::writeFile(path("alpha.xml"), RunProcess::computeDeployment("Alpha", "1e9"));
+    RunProcess::writeFile(path("fails.xml"), RunProcess::computeDeployment("Alpha", "fail"));
+}
+
+void TstSweep::readsTheCrossProduct()
+{
+    const QString sweep = RunProcess::writeFile(path("plan.toml"), R"(# Three powers, two latencies.
+network = "grid.net"
+template = "compute.py"
+deployment = "alpha.xml"
+
+[parameters]
+"Alpha.power" = [1e9, 2e9, 4000000000]
+"Backbone.latency" = ["100us", 1e-3]
+)");
+    SweepPlan plan;
+    QString error;
+    QVERIFY2(SweepPlan::readSweepFile(sweep, &plan, &error), qPrintable(error));
+    QCOMPARE(plan.runCount(), 6);
+    using Values = QList<QPair<QString, QString>>;
+    QCOMPARE(plan.parametersOf(0), (Values{{"Alpha.power", "1e+09"}, {"Backbone.latency", "100us"}}));
+    QCOMPARE(plan.parametersOf(1), (Values{{"Alpha.power", "1e+09"}, {"Backbone.latency", "0.001"}}));
+    QCOMPARE(plan.parametersOf(5), (Values{{"Alpha.power", "4e+09"}, {"Backbone.latency", "0.001"}}));
+
+    const SingleRun::Request request = plan.requestOf(3, path("out/run-004"));
+    QCOMPARE(request.network, path("grid.net"));
+    QCOMPARE(request.script, path("compute.py"));
+    QCOMPARE(request.deployment, path("alpha.xml"));
+    QCOMPARE(request.overrides.size(), 2);
+    QCOMPARE(request.overrides.at(0).text(), QStringLiteral("Alpha.power=2e+09"));
+    QCOMPARE(request.overrides.at(1).text(), QStringLiteral("Backbone.latency=0.001"));
+
+    // The plan the workers read says the same.
+    QVERIFY(plan.save(path("plan.json"), &error));
+    SweepPlan loaded;
+    QVERIFY2(SweepPlan::load(path("plan.json"), &loaded, &error), qPrintable(error));
+    QCOMPARE(loaded.runCount(), 6);
+    for (int run = 0; run < 6; ++run)
+        QCOMPARE(loaded.parametersOf(run), plan.parametersOf(run));
+    QCOMPARE(loaded.requestOf(3, path("x")).network, request.network);
+}
+
+void TstSweep::refusedSweepFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("errorWords");
+    QTest::addRow("TOML syntax") << QByteArray("network = \"grid.net\"\ntemplate = compute.py\n")
+                                 << "Invalid value (at line 2, column 12)";
+    QTest::addRow("unknown setting") << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\njobs = 3\n")
+                                     << "unknown setting 'jobs'";
+    QTest::addRow("no template") << QByteArray("network = \"a.net\"\n") << "names no template";
+    QTest::addRow("no network") << QByteArray("template = \"b.py\"\n") << "names no network";
+    QTest::addRow("empty values") << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\n[parameters]\n\"A.power\" = []\n")
+                                  << "the parameter A.power has no values";
+    QTest::addRow("not a property") << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\n[parameters]\npower = [1]\n")
+                                    << "power is neither network, deployment nor COMPONENT.PROPERTY";
+    QTest::addRow("values of a table")
+        << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\n[parameters]\n\"A.power\" = [{x = 1}]\n")
+        << "the values of A.power must be numbers or texts that are not empty";
+    QTest::addRow("empty text") << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\n[parameters]\n\"A.power\" = [1, \"\"]\n")
+                                << "the values of A.power must be numbers or texts that are not empty";
+}
+
+void TstSweep::refusedSweepFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, errorWords);
+    const QString sweep = RunProcess::writeFile(path("refused.toml"), content);
+    SweepPlan plan;
+    QString error;
+    QVERIFY(!SweepPlan::readSweepFile(sweep, &plan, &error));
+    QVERIFY2(error.contains(errorWords) && error.contains(sweep), qPrintable(error));
+
+    // tarvello-run says the same in one line, and runs nothing.
+    const RunProcess::Result result = RunProcess::run({"--sweep", sweep, "--out", path("refused-results")});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.errLines(), QStringList{"tarvello-run: " + error});
+    QVERIFY(!QFile::exists(path("refused-results/summary.csv")));
+}
+
+// Six runs on two workers, one of which fails: the others go on, and the summary has a row
+// for each with its parameters, state, exit code, simulated time and wall time.
+void TstSweep::failedRunDoesNotStopTheOthers()
+{
+    RunProcess::writeFile(path("picky.py"), R"(import gridsim
+from simgrid import this_actor
+
+
+def compute(flops):
+    if this_actor.get_host().speed == 8e9:
+        raise RuntimeError("no run on 8e9 flops/s")
+    this_actor.execute(float(flops))
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)");
+    const QString sweep = RunProcess::writeFile(path("six.toml"), R"(network = "grid.net"
+template = "picky.py"
+deployment = "alpha.xml"
+
+[parameters]
+"Alpha.power" = ["1Gf", 2e9, 4e9, 8e9, 16e9, 32e9]
+)");
+    const QString out = path("six-results");
+    const RunProcess::Result result = RunProcess::run({"--sweep", sweep, "--jobs", "2", "--out", out});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.out.contains("6 runs: 5 succeeded, 1 failed; summary in " + out + "/summary.csv"),
+             qPrintable(result.out));
+    // Not a terminal: one progress line per run.
+    for (int done = 1; done <= 6; ++done)
+        QVERIFY2(result.out.contains(QStringLiteral("[%1/6] run-").arg(done)), qPrintable(result.out));
+
+    const QList<QStringList> rows = summaryRows(out);
+    QCOMPARE(rows.size(), 7);
+    QCOMPARE(rows.first(), (QStringList{"run", "folder", "Alpha.power", "state", "exit code", "simulated time",
+                                        "wall time", "message"}));
+    const QStringList powers{"1Gf", "2e+09", "4e+09", "8e+09", "1.6e+10", "3.2e+10"};
+    for (int run = 0; run < 6; ++run) {
+        const QStringList &row = rows.at(run + 1);
+        QCOMPARE(row.value(0), QString::number(run + 1));
+        QCOMPARE(row.value(1), QStringLiteral("run-00%1").arg(run + 1));
+        QCOMPARE(row.value(2), powers.at(run));
+        QVERIFY(row.value(6).toDouble() > 0);
+        if (run == 3) {
+            QCOMPARE(row.value(3), QStringLiteral("failed"));
+            QCOMPARE(row.value(4), QStringLiteral("1"));
+            QVERIFY2(row.value(7).contains("the run failed"), qPrintable(row.value(7)));
+            continue;
+        }
+        QCOMPARE(row.value(3), QStringLiteral("succeeded"));
+        QCOMPARE(row.value(4), QStringLiteral("0"));
+        // 1e9 flops on Alpha at its power of this run.
+        QCOMPARE(row.value(5).toDouble(), 1e9 / (run == 0 ? 1e9 : powers.at(run).toDouble()));
+        QVERIFY(QFile::exists(out + "/" + row.value(1) + "/output.txt"));
+        QVERIFY(QFile::exists(out + "/" + row.value(1) + "/events.csv"));
+    }
+}
+
+// Ctrl+C ends a sweep with its finished runs kept; the same command then runs the others only.
+void TstSweep::interruptedSweepResumes()
+{
+    RunProcess::writeFile(path("sleepy.py"), R"(import time
+import gridsim
+from simgrid import this_actor
+
+
+def compute(flops):
+    time.sleep(1.5)
+    this_actor.execute(float(flops))
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+
+
+def stop():
+    gridsim.stop()
+)");
+    const QString sweep = RunProcess::writeFile(path("three.toml"), R"(network = "grid.net"
+template = "sleepy.py"
+deployment = "alpha.xml"
+
+[parameters]
+"Alpha.power" = [1e9, 2e9, 4e9]
+)");
+    const QString out = path("three-results");
+    QProcess first;
+    first.start(RunProcess::program(), {"--sweep", sweep, "--jobs", "1", "--out", out});
+    QVERIFY(first.waitForStarted());
+    const QString firstStatus = out + "/run-001/status.json";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(firstStatus), 60000);
+    ::kill(pid_t(first.processId()), SIGINT);
+    QVERIFY(first.waitForFinished(15000));
+    QCOMPARE(first.exitCode(), 130);
+    QVERIFY(QString::fromUtf8(first.readAllStandardOutput()).contains("Interrupted: run the same command again"));
+    QList<QStringList> rows = summaryRows(out);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(1).value(3), QStringLiteral("succeeded"));
+    QCOMPARE(rows.at(3).value(3), QStringLiteral("not finished"));
+    QVERIFY(!QFile::exists(out + "/run-003/status.json"));
+    const QByteArray finished = RunProcess::readFile(firstStatus);
+    const QDateTime finishedAt = QFileInfo(firstStatus).lastModified();
+
+    const RunProcess::Result second = RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out});
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY2(second.out.contains("have finished already"), qPrintable(second.out));
+    QVERIFY2(!second.out.contains("run-001"), qPrintable(second.out));
+    QCOMPARE(RunProcess::readFile(firstStatus), finished);
+    QCOMPARE(QFileInfo(firstStatus).lastModified(), finishedAt);
+    rows = summaryRows(out);
+    QCOMPARE(rows.size(), 4);
+    for (int run = 1; run <= 3; ++run)
+        QCOMPARE(rows.at(run).value(3), QStringLiteral("succeeded"));
+    QCOMPARE(rows.at(3).value(5).toDouble(), 0.25);
+
+    // Once all have finished, the summary alone is rewritten.
+    const RunProcess::Result third = RunProcess::run({"--sweep", sweep, "--out", out});
+    QCOMPARE(third.exitCode, 0);
+    QVERIFY(third.out.startsWith("Every run of this sweep has finished already."));
+}
+
+QTEST_MAIN(TstSweep)
+#include "tst_sweep.moc"

@@ -1,0 +1,243 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+#include "batch/runprocess.h"
+#include "graphs/csvtable.h"
+
+// tarvello-run end to end, with the real engine: exit codes and the one line that explains
+// them, --set, the CSV files, and Ctrl+C.
+class TstTarvelloRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void exitCodes_data();
+    void exitCodes();
+    void setChangesTheSimulatedTime_data();
+    void setChangesTheSimulatedTime();
+    void exampleRunWritesItsFiles();
+    void interruptStopsTheRunAndItsChild();
+
+private:
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    QString compute;
+    QString onAlpha;
+};
+
+namespace {
+
+// The children of a process, from /proc.
+QList<pid_t> childrenOf(pid_t parent)
+{
+    QList<pid_t> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 1).simplified().split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == parent)
+            children << pid_t(entry.toInt());
+    }
+    return children;
+}
+
+// Whether the process exists and has not ended (an orphan zombie waits to be reaped).
+bool running(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 1).simplified().split(' ').value(0) != "Z";
+}
+
+double simulationTime(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("SimulationTime: ")))
+            return line.mid(16).toDouble();
+    }
+    return -1;
+}
+
+} // namespace
+
+void TstTarvelloRun::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    QVERIFY(QFileInfo(RunProcess::program()).isExecutable());
+    compute = RunProcess::writeFile(path("compute.py"), RunProcess::computeTemplate);
+    onAlpha = RunProcess::writeFile(path("alpha.xml"), RunProcess::computeDeployment("Alpha", "1e9"));
+    RunProcess::writeFile(path("fails.xml"), RunProcess::computeDeployment("Alpha", "fail"));
+    RunProcess::writeFile(path("nowhere.xml"), RunProcess::computeDeployment("Omega", "1e9"));
+}
+
+void TstTarvelloRun::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    // Words of the one line on the error stream; empty: nothing there.
+    QTest::addColumn<QString>("errorWords");
+
+    const QString grid = RunProcess::examples() + "/grid.net";
+    QTest::addRow("success") << QStringList{grid, "compute.py", "alpha.xml"} << 0 << QString();
+    QTest::addRow("actor raises") << QStringList{grid, "compute.py", "fails.xml"} << 1 << "the run failed";
+    QTest::addRow("no arguments") << QStringList() << 2 << "Give a network and a template";
+    QTest::addRow("unknown option") << QStringList{grid, "compute.py", "--fast"} << 2 << "Unknown option 'fast'";
+    QTest::addRow("too many files") << QStringList{grid, "compute.py", "alpha.xml", "more.xml"} << 2
+                                    << "at most a deployment file";
+    QTest::addRow("missing network") << QStringList{"missing.net", "compute.py"} << 2 << "Cannot read the network";
+    QTest::addRow("missing template") << QStringList{grid, "missing.py", "alpha.xml"} << 2
+                                      << "The template " + path("missing.py") + " is not a file";
+    QTest::addRow("network fails the check")
+        << QStringList{grid, "compute.py", "alpha.xml", "--set", "Alpha.power=0"} << 2
+        << "fails the network check (1 error): Grid node Alpha has a power of 0 flops";
+    QTest::addRow("deployment host missing") << QStringList{grid, "compute.py", "nowhere.xml"} << 2
+                                             << "host Omega, which the network does not have";
+    QTest::addRow("set without a value") << QStringList{grid, "compute.py", "--set", "Alpha.power"} << 2
+                                         << "is not COMPONENT.PROPERTY=VALUE";
+    QTest::addRow("set an unknown component") << QStringList{grid, "compute.py", "--set", "Omega.power=1"} << 2
+                                              << "no component named Omega";
+    QTest::addRow("set a property a link lacks") << QStringList{grid, "compute.py", "--set", "LA.power=1"} << 2
+                                                 << "LA is a link; its properties are bandwidth and latency";
+    QTest::addRow("set a unit of another kind") << QStringList{grid, "compute.py", "--set", "LA.latency=5Gf"} << 2
+                                                << "Gf is not a unit of latency";
+    QTest::addRow("jobs without sweep") << QStringList{grid, "compute.py", "--jobs", "2"} << 2
+                                        << "--jobs goes with --sweep";
+}
+
+void TstTarvelloRun::exitCodes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errorWords);
+
+    const RunProcess::Result result = RunProcess::run(arguments, folder.path());
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.exitCode, exitCode);
+    if (errorWords.isEmpty()) {
+        QCOMPARE(result.errLines(), QStringList());
+        return;
+    }
+    QCOMPARE(result.errLines().size(), 1);
+    QVERIFY2(result.errLines().first().startsWith("tarvello-run: "), qPrintable(result.err));
+    QVERIFY2(result.err.contains(errorWords), qPrintable(result.err));
+}
+
+// The run lasts the flops over Alpha's power, with the power as --set gives it.
+void TstTarvelloRun::setChangesTheSimulatedTime_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<double>("time");
+    QTest::addRow("as drawn, 1e9 flops/s") << QStringList() << 1.0;
+    QTest::addRow("plain number") << QStringList{"--set", "Alpha.power=2e9"} << 0.5;
+    QTest::addRow("SimGrid unit") << QStringList{"--set", "Alpha.power=4Gf"} << 0.25;
+    QTest::addRow("the last one counts") << QStringList{"--set", "Alpha.power=4Gf", "--set", "Alpha.power=8e9"}
+                                         << 0.125;
+    QTest::addRow("links do not matter") << QStringList{"--set", "LA.bandwidth=1kBps", "--set", "LA.latency=1h"}
+                                         << 1.0;
+}
+
+void TstTarvelloRun::setChangesTheSimulatedTime()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(double, time);
+    const RunProcess::Result result =
+        RunProcess::run(QStringList{RunProcess::examples() + "/grid.net", compute, onAlpha} + sets);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(simulationTime(result.outLines()), time);
+}
+
+// The master and workers example: the lines of the run, its events and its graphs as CSV.
+void TstTarvelloRun::exampleRunWritesItsFiles()
+{
+    const QString examples = RunProcess::examples();
+    const QString out = path("graphs-run");
+    const RunProcess::Result result =
+        RunProcess::run({examples + "/grid.net", examples + "/graphs.py", examples + "/master_worker_deployment.xml",
+                         "--out", out, "--events", path("events.csv"), "--quiet"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QString());
+
+    const QStringList transcript = QString::fromUtf8(RunProcess::readFile(out + "/output.txt")).split('\n');
+    QVERIFY(simulationTime(transcript) > 0);
+    QVERIFY(std::any_of(transcript.cbegin(), transcript.cend(), [](const QString &line) {
+        return line.startsWith("Alpha: Put task") && line.endsWith("in host Beta");
+    }));
+
+    const QList<QStringList> events = parseCsv(RunProcess::readFile(path("events.csv")));
+    QVERIFY(!events.isEmpty());
+    QCOMPARE(events.first(), (QStringList{"kind", "host", "actor", "start", "end", "peer", "size", "flops", "text"}));
+    int executions = 0;
+    for (const QStringList &row : events) {
+        if (row.value(0) == "execution") {
+            ++executions;
+            QVERIFY(row.value(4).toDouble() >= row.value(3).toDouble());
+        }
+    }
+    QCOMPARE(executions, 12); // the example's twelve tasks
+    // Asked for elsewhere, the events are not also written into the folder.
+    QVERIFY(!QFile::exists(out + "/events.csv"));
+
+    const QList<QStringList> points = parseCsv(RunProcess::readFile(out + "/graphs.csv"));
+    QVERIFY(points.size() > 1);
+    QCOMPARE(points.first(), (QStringList{"graph", "curve", "x", "y"}));
+    for (const QStringList &row : points.mid(1)) {
+        bool xNumber = false;
+        bool yNumber = false;
+        row.value(2).toDouble(&xNumber);
+        row.value(3).toDouble(&yNumber);
+        QVERIFY2(xNumber && yNumber && !row.value(0).isEmpty(), qPrintable(row.join(',')));
+    }
+}
+
+// Ctrl+C ends the run within a second, as a user break, and leaves no simulation child.
+void TstTarvelloRun::interruptStopsTheRunAndItsChild()
+{
+    const QString slow = RunProcess::writeFile(path("slow.py"), R"(import time
+import gridsim
+
+
+def compute(flops):
+    print("started", flush=True)
+    time.sleep(60)
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+
+
+def stop():
+    gridsim.stop()
+)");
+    QProcess process;
+    process.start(RunProcess::program(), {RunProcess::examples() + "/grid.net", slow, onAlpha});
+    QVERIFY(process.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += process.readAllStandardOutput()).contains("started"), 60000);
+    const QList<pid_t> children = childrenOf(pid_t(process.processId()));
+    QVERIFY(!children.isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(10000));
+    // A second on an idle machine; a loaded one gets some slack for scheduling.
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).contains("User Break."));
+    for (pid_t child : children)
+        QTRY_VERIFY2_WITH_TIMEOUT(!running(child), qPrintable(QString::number(child)), 5000);
+}
+
+QTEST_MAIN(TstTarvelloRun)
+#include "tst_tarvellorun.moc"

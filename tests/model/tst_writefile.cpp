@@ -1,0 +1,217 @@
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/networkdocument.h"
+
+// Writing a document file: atomically wherever the folder allows a temporary file beside it, in
+// place where only the file itself may be written, and otherwise a failure that says why. Root
+// may write anywhere, so as root each write runs in a forked child that has become "nobody";
+// as any other user it runs in the test itself.
+class TstWriteFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void writesWhereTheFolderAllows_data();
+    void writesWhereTheFolderAllows();
+
+private:
+    struct Result
+    {
+        bool written = false;
+        QString error;
+    };
+    // NetworkDocument::writeFile as the user the files are set up for.
+    Result writeAsUser(const QString &path, const QByteArray &content);
+    // Makes path belong to the writing user (only needed, and only possible, as root).
+    void giveToUser(const QString &path);
+    static void writePlain(const QString &path, const QByteArray &content);
+    static QByteArray readAll(const QString &path);
+
+    bool asRoot = false;
+    uid_t userId = 0;
+    gid_t groupId = 0;
+    std::unique_ptr<QTemporaryDir> root;
+    QString openFolder;   // the user may create files in it
+    QString lockedFolder; // the user may not
+};
+
+static const QByteArray oldContent = "<network name=\"old\">\n    <GridNode/>\n    <GridNode/>\n</network>\n";
+static const QByteArray newContent = "<network name=\"new\"/>\n";
+
+void TstWriteFile::initTestCase()
+{
+    asRoot = geteuid() == 0;
+    if (!asRoot)
+        return;
+    const passwd *nobody = getpwnam("nobody");
+    if (!nobody)
+        QSKIP("Running as root, and there is no user \"nobody\" to write as: the permission cases cannot be shown.");
+    userId = nobody->pw_uid;
+    groupId = nobody->pw_gid;
+}
+
+void TstWriteFile::init()
+{
+    root = std::make_unique<QTemporaryDir>();
+    QVERIFY(root->isValid());
+    QVERIFY(QFile::setPermissions(root->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                    | QFile::ExeOther));
+    openFolder = root->filePath(QStringLiteral("open"));
+    lockedFolder = root->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(openFolder));
+    QVERIFY(QDir().mkdir(lockedFolder));
+    for (const QString &folder : {openFolder, lockedFolder}) {
+        writePlain(folder + QStringLiteral("/doc.net"), oldContent);
+        giveToUser(folder + QStringLiteral("/doc.net"));
+    }
+    writePlain(lockedFolder + QStringLiteral("/readonly.net"), oldContent);
+    QVERIFY(QFile::setPermissions(lockedFolder + QStringLiteral("/readonly.net"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    giveToUser(openFolder);
+    // Not the user's to write in: as root it stays root's; otherwise it loses its write bits.
+    if (!asRoot) {
+        QVERIFY(QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    }
+}
+
+void TstWriteFile::cleanup()
+{
+    // Writable again, so that the temporary folder can be removed.
+    QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    root.reset();
+}
+
+void TstWriteFile::giveToUser(const QString &path)
+{
+    if (asRoot)
+        QVERIFY(chown(QFile::encodeName(path).constData(), userId, groupId) == 0);
+}
+
+void TstWriteFile::writePlain(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray TstWriteFile::readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+TstWriteFile::Result TstWriteFile::writeAsUser(const QString &path, const QByteArray &content)
+{
+    Result result;
+    if (!asRoot) {
+        result.written = NetworkDocument::writeFile(path, content, &result.error);
+        return result;
+    }
+    int channel[2];
+    if (pipe(channel) != 0)
+        qFatal("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(groupId) != 0 || setuid(userId) != 0)
+            _exit(2);
+        QString error;
+        const bool written = NetworkDocument::writeFile(path, content, &error);
+        const QByteArray report = QByteArray(written ? "1" : "0") + error.toUtf8();
+        const bool sent = write(channel[1], report.constData(), size_t(report.size())) == report.size();
+        _exit(sent ? 0 : 3);
+    }
+    close(channel[1]);
+    QByteArray report;
+    char buffer[512];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, n);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.isEmpty())
+        qFatal("the writing child failed to run as nobody");
+    result.written = report.startsWith('1');
+    result.error = QString::fromUtf8(report.mid(1));
+    return result;
+}
+
+void TstWriteFile::writesWhereTheFolderAllows_data()
+{
+    QTest::addColumn<QString>("folder"); // "open" or "locked"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("error"); // %1: the folder
+
+    QTest::addRow("open folder: replaced atomically") << "open" << "doc.net" << true << false << QString();
+    QTest::addRow("open folder: a new file") << "open" << "new.net" << true << false << QString();
+    QTest::addRow("locked folder, writable file: written in place")
+        << "locked" << "doc.net" << true << true << QString();
+    QTest::addRow("locked folder, read-only file")
+        << "locked" << "readonly.net" << false << false
+        << "Existing file %1/readonly.net is not writable; the folder %1 allows no new file in it";
+    QTest::addRow("locked folder, no file yet")
+        << "locked" << "missing.net" << false << false
+        << "Permission denied; the folder %1 allows no new file in it";
+}
+
+void TstWriteFile::writesWhereTheFolderAllows()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    QFETCH(bool, inPlace);
+    QFETCH(QString, error);
+    const QString folderPath = folder == QLatin1String("open") ? openFolder : lockedFolder;
+    const QString path = folderPath + QLatin1Char('/') + name;
+    const bool existed = QFileInfo::exists(path);
+    const QByteArray before = existed ? readAll(path) : QByteArray();
+    struct stat old = {};
+    if (existed)
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &old), 0);
+    const QStringList entries = QDir(folderPath).entryList(QDir::Files | QDir::Hidden);
+
+    const Result result = writeAsUser(path, newContent);
+
+    QCOMPARE(result.written, written);
+    if (!written) {
+        QCOMPARE(result.error, error.arg(folderPath));
+        QCOMPARE(QFileInfo::exists(path), existed);
+        if (existed)
+            QCOMPARE(readAll(path), before);
+    } else {
+        QVERIFY(result.error.isEmpty());
+        QCOMPARE(readAll(path), newContent);
+        if (existed) {
+            struct stat now = {};
+            QCOMPARE(stat(QFile::encodeName(path).constData(), &now), 0);
+            // In place, the file keeps its inode; atomically, a new file took its name.
+            QCOMPARE(now.st_ino == old.st_ino, inPlace);
+        }
+    }
+    // No temporary file is left behind.
+    QStringList expected = entries;
+    if (written && !existed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(QDir(folderPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+QTEST_GUILESS_MAIN(TstWriteFile)
+#include "tst_writefile.moc"
