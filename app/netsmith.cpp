@@ -4,17 +4,24 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
+#include "app/helpcommands.h"
+#include "app/recentmenu.h"
 #include "batch/networktools.h"
 #include "batch/sweepdialog.h"
+#include "editor/drawingtools.h"
 #include "editor/propertyeditor.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
@@ -33,7 +40,7 @@
 #include "simulation/runwatch.h"
 #include "simulation/simulationevent.h"
 
-Netsmith::Netsmith(QWidget *parent)
+Netsmith::Netsmith(QWidget *parent, StartUp startUp)
     : QMainWindow(parent)
 {
     form.setupUi(this);
@@ -46,6 +53,7 @@ Netsmith::Netsmith(QWidget *parent)
     form.dockOutput->hide();
     connect(form.outputEdit, &QTextEdit::customContextMenuRequested, this,
             &Netsmith::outputContextMenuRequested);
+    form.dockOutput->toggleViewAction()->setObjectName(QStringLiteral("actionShow_Output"));
     form.menu_View->addAction(form.dockOutput->toggleViewAction());
     // Shown again, the panel shows the newest lines, never an earlier run's middle.
     connect(form.dockOutput, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -60,10 +68,6 @@ Netsmith::Netsmith(QWidget *parent)
     modeGroup->addAction(form.actionNew_Link);
     modeGroup->addAction(form.actionNew_Connection);
     modeGroup->addAction(form.actionPencil);
-
-    form.actionCopy->setVisible(false);
-    form.action_Paste->setVisible(false);
-    form.actionCu_t->setVisible(false);
 
     templateSeparator = new QAction(this);
     templateSeparator->setSeparator(true);
@@ -93,6 +97,7 @@ Netsmith::Netsmith(QWidget *parent)
     context.scene()->installEventFilter(this);
 
     connectActions();
+    connectDesktopActions();
     connect(&context, &EditingContext::modifiedChanged, this, &Netsmith::dirty);
     connect(&context, &EditingContext::networkNameChanged, this, &Netsmith::updateTitle);
     connect(this, &Netsmith::dirty, this, &Netsmith::dirtyChanged);
@@ -104,7 +109,7 @@ Netsmith::Netsmith(QWidget *parent)
     form.actionFile_Open->setShortcut(QKeySequence::Open);
     form.actionFile_Save->setShortcut(QKeySequence::Save);
     form.actionEditUndo->setShortcut(QKeySequence::Undo);
-    form.actionEditRedo->setShortcut(QKeySequence::Redo);
+    form.actionEditRedo->setShortcuts(NetsmithUi::redoShortcuts());
     form.actionCopy->setShortcut(QKeySequence::Copy);
     form.action_Paste->setShortcut(QKeySequence::Paste);
     form.actionCu_t->setShortcut(QKeySequence::Cut);
@@ -112,15 +117,22 @@ Netsmith::Netsmith(QWidget *parent)
     form.actionDelete_Components->setShortcut(QKeySequence::Delete);
     form.action_New->setShortcut(QKeySequence::New);
 
+    setUpDrawingTools();
+
     form.actionPencil->trigger();
 
     fileNew();
-    const QString last = lastOpenedDocument();
-    if (!last.isEmpty())
-        fileOpen(last);
+    const QString last = startUp != StartUp::NoReopen && openLastNetwork() ? lastOpenedDocument() : QString();
+    if (!last.isEmpty()) {
+        if (startUp == StartUp::ReopenAtOnce)
+            fileOpen(last);
+        else
+            reopenPending = QFileInfo(last).absoluteFilePath(); // before the current folder changes
+    }
 
     updateTitle();
     form.actionFile_Save->setEnabled(false);
+    restoreWindowState();
 }
 
 Netsmith::~Netsmith()
@@ -172,12 +184,12 @@ void Netsmith::connectActions()
 // The network check runs from its menu entry and before every run; its marks go with Clear.
 void Netsmith::connectNetworkTools()
 {
-    tools = std::make_unique<NetworkTools>(&context, form.outputEdit, form.graphicsView, this);
+    networkChecks = std::make_unique<NetworkTools>(&context, form.outputEdit, form.graphicsView, this);
     sweeps = std::make_unique<SweepDialog>(this);
-    runControl->setPlatformCheck([this](const QString &deployFile) { return tools->checkBeforeRun(deployFile); });
-    connect(tools.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
-    connect(tools.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
-    connect(runControl.get(), &RunController::cleared, tools.get(), &NetworkTools::clearMarks);
+    runControl->setPlatformCheck([this](const QString &deployFile) { return networkChecks->checkBeforeRun(deployFile); });
+    connect(networkChecks.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
+    connect(networkChecks.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
+    connect(runControl.get(), &RunController::cleared, networkChecks.get(), &NetworkTools::clearMarks);
 }
 
 // Watching a run: its speed and Step in the tool bar, Step and the timeline in the menu; find,
@@ -195,17 +207,49 @@ void Netsmith::connectRunWatch()
 
 void Netsmith::checkNetwork()
 {
-    tools->checkNetwork();
+    networkChecks->checkNetwork();
 }
 
 void Netsmith::exportSimgridPlatform()
 {
-    tools->exportSimgridPlatform();
+    networkChecks->exportSimgridPlatform();
 }
 
 void Netsmith::runSweep()
 {
     sweeps->chooseAndRun();
+}
+
+// Help, recent documents, and what the recovery copy reports.
+void Netsmith::connectDesktopActions()
+{
+    help = new HelpCommands(this);
+    connect(form.actionUser_Guide, &QAction::triggered, help, &HelpCommands::userGuide);
+    connect(form.actionKeyboard_Shortcuts, &QAction::triggered, help, &HelpCommands::keyboardShortcuts);
+    connect(form.action_About, &QAction::triggered, help, &HelpCommands::about);
+    auto *recentMenu = new RecentMenu(form.menuOpen_Recent);
+    connect(recentMenu, &RecentMenu::documentChosen, this, [this](const QString &path) { documents.openRecent(path); });
+    connect(&documents.recovery(), &RecoveryCopy::failed, this,
+            [this](const QString &reason) { statusBar()->showMessage(reason, 10000); });
+}
+
+// The window comes back as the user left it: size, place, tool bar, splitter, output panel.
+void Netsmith::restoreWindowState()
+{
+    restoreGeometry(mainWindowGeometry());
+    restoreState(mainWindowState());
+    // The panel first: the splitter divides the room among the widgets shown.
+    if (outputPanelShown())
+        form.dockOutput->show();
+    form.splitter->restoreState(mainSplitterState());
+}
+
+void Netsmith::saveWindowState()
+{
+    setMainWindowGeometry(saveGeometry());
+    setMainWindowState(saveState());
+    setMainSplitterState(form.splitter->saveState());
+    setOutputPanelShown(form.dockOutput->isVisible());
 }
 
 // What the run reports, shown in the window's own actions, status bar and output dock.
@@ -221,6 +265,21 @@ void Netsmith::connectRun()
         form.actionDisplay_Graphics->setEnabled(false);
     });
     connect(run, &RunController::graphicsReady, this, &Netsmith::offerResults);
+}
+
+// Zoom and pan, find, the clipboard, arrow keys and export: the tools of the drawing itself.
+void Netsmith::setUpDrawingTools()
+{
+    tools = new DrawingTools(&context, form.graphicsView, form.drawingLayout, form.drawingActions(), this);
+    connect(tools, &DrawingTools::zoomChanged, this, [this](double zoom) { form.showZoom(zoom); });
+    connect(tools, &DrawingTools::message, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    connect(&context, &EditingContext::historyChanged, this, &Netsmith::showUndoTips);
+    showUndoTips();
+}
+
+void Netsmith::showUndoTips()
+{
+    form.showUndoTips(context.history().undoText(), context.history().redoText());
 }
 
 void Netsmith::setRunActions(bool runGoingOn)
@@ -265,12 +324,24 @@ void Netsmith::updateTitle()
                    + QStringLiteral("Tarvello"));
 }
 
+// The last network is reopened once the window has been painted: a long opening then shows
+// its progress over a window that is already there.
+void Netsmith::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (reopenPending.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, path = std::exchange(reopenPending, QString())] { fileOpen(path); });
+}
+
 void Netsmith::closeEvent(QCloseEvent *event)
 {
-    if (promptToSave())
+    if (promptToSave()) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    saveWindowState();
+    event->accept();
 }
 
 // ---- Document commands -------------------------------------------------------------------
@@ -283,6 +354,11 @@ bool Netsmith::promptToSave()
 bool Netsmith::writeDocument()
 {
     return documents.writeDocument();
+}
+
+bool Netsmith::openFile(const QString &path)
+{
+    return documents.openFile(path);
 }
 
 void Netsmith::fileNew()
@@ -367,10 +443,15 @@ void Netsmith::addConnectionPoint()
     editor->addConnectionPoint();
 }
 
-// Escape ends the gesture in progress; with none, it clears the simulation display.
+// Escape ends the gesture in progress; with none, it leaves a placing mode for the pointer, and
+// in pointer mode it clears the simulation display.
 void Netsmith::cancel()
 {
-    if (!editor->cancel())
+    if (editor->cancel())
+        return;
+    if (editor->editMode() != SceneEditor::PointerMode)
+        form.actionPencil->trigger();
+    else
         clearSimulation();
 }
 
@@ -389,7 +470,8 @@ void Netsmith::networkProperties()
 void Netsmith::preferences()
 {
     Preferences dialog(this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        documents.recovery().applySettings();
 }
 
 // ---- Templates ---------------------------------------------------------------------------
@@ -521,6 +603,11 @@ void Netsmith::displayGraphics()
     SimulationResults results(this);
     results.setGraphics(graphics());
     results.exec();
+}
+
+void Netsmith::offerRecovery()
+{
+    documents.offerRecovery();
 }
 
 void Netsmith::outputContextMenuRequested(const QPoint &pos)

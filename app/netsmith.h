@@ -11,9 +11,11 @@
 #include "editor/editingcontext.h"
 
 class Command;
+class DrawingTools;
 class NetworkTools;
 class OutputTools;
 class QActionGroup;
+class HelpCommands;
 class QGraphicsScene;
 class RunController;
 class RunWatch;
@@ -33,7 +35,12 @@ class Netsmith : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Netsmith(QWidget *parent = nullptr);
+    // When the last network is reopened: at once, before the constructor returns, or once the
+    // window has been shown and painted, so that it appears at once however long that takes;
+    // or not at all, when the caller opens another.
+    enum class StartUp { ReopenAtOnce, ReopenWhenShown, NoReopen };
+
+    explicit Netsmith(QWidget *parent = nullptr, StartUp startUp = StartUp::ReopenAtOnce);
     ~Netsmith() override;
 
     EditingContext &document() { return context; }
@@ -53,6 +60,10 @@ public:
 
     bool promptToSave();
     bool writeDocument();
+    // Opens a document named on the command line, reporting every failure.
+    bool openFile(const QString &path);
+    DocumentController &documentController() { return documents; }
+    HelpCommands &helpCommands() { return *help; }
 
     // Writes the network as a SimGrid platform description, or reuses a fresh one; returns
     // its absolute path, empty after a failure already reported to the user.
@@ -71,7 +82,8 @@ public:
     UndoHistory &undoHistory() { return context.history(); }
     SceneEditor &sceneEditor() { return *editor; }
     SelectionDragger &selectionDragger() { return *dragger; }
-    NetworkTools &networkTools() { return *tools; }
+    DrawingTools &drawingTools() { return *tools; }
+    NetworkTools &networkTools() { return *networkChecks; }
     SweepDialog &sweepDialog() { return *sweeps; }
     RunWatch &runWatch() { return *watch; }
     OutputTools &outputPanelTools() { return *outputTools; }
@@ -135,19 +147,28 @@ public Q_SLOTS:
     void exportSimgridPlatform();
     void runSweep();
 
+    // Offers the unsaved changes that a crashed or killed Tarvello left behind.
+    void offerRecovery();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void connectActions();
+    void connectDesktopActions();
+    void restoreWindowState();
+    void saveWindowState();
     void connectRun();
     void connectNetworkTools();
     void connectRunWatch();
     void setRunActions(bool runGoingOn);
     void showPauseState();
     void offerResults();
+    void setUpDrawingTools();
+    void showUndoTips();
 
     NetsmithUi form;
     // Declared before everything that works on it, so that it is built first and goes last.
@@ -157,15 +178,22 @@ private:
     QActionGroup *modeGroup = nullptr;
     QActionGroup *templateGroup = nullptr;
     QAction *templateSeparator = nullptr;
+    // A child of the window.
+    HelpCommands *help = nullptr;
 
     // Network editing: pointer gestures and the editing modes.
     std::unique_ptr<SelectionDragger> dragger;
     std::unique_ptr<SceneEditor> editor;
     // The simulation runs: the simulation object, the script host with its graphs, the display.
     std::unique_ptr<RunController> runControl;
+
+    // Zoom and pan, find, the clipboard, the arrow keys and export; a child of the window.
+    DrawingTools *tools = nullptr;
+    // The last network, to be reopened after the first paint; empty once it has been.
+    QString reopenPending;
     // The network check with its marks, the SimGrid export and the sweeps; it goes before
     // the document, whose scene holds the marks.
-    std::unique_ptr<NetworkTools> tools;
+    std::unique_ptr<NetworkTools> networkChecks;
     std::unique_ptr<SweepDialog> sweeps;
     // Run speed, Step and the timeline; after the run, whose record the timeline shows.
     std::unique_ptr<RunWatch> watch;

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QGraphicsView>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -87,12 +90,21 @@ void NetsmithUi::setupUi(QMainWindow *window)
     splitter = new QSplitter(Qt::Vertical, centralwidget);
     splitter->setObjectName(QStringLiteral("splitter"));
 
-    graphicsView = new QGraphicsView(splitter);
+    drawingArea = new QWidget(splitter);
+    drawingArea->setObjectName(QStringLiteral("drawingArea"));
+    drawingLayout = new QVBoxLayout(drawingArea);
+    drawingLayout->setObjectName(QStringLiteral("drawingLayout"));
+    drawingLayout->setSpacing(0);
+    drawingLayout->setContentsMargins(0, 0, 0, 0);
+    graphicsView = new QGraphicsView(drawingArea);
     graphicsView->setObjectName(QStringLiteral("graphicsView"));
     graphicsView->setFrameShadow(QFrame::Plain);
     graphicsView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    splitter->addWidget(graphicsView);
+    graphicsView->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                 | QPainter::SmoothPixmapTransform);
+    drawingLayout->addWidget(graphicsView);
+    splitter->addWidget(drawingArea);
 
     dockOutput = new QDockWidget(splitter);
     dockOutput->setObjectName(QStringLiteral("dockOutput"));
@@ -110,6 +122,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     // A log: nothing to undo, and an undo history would keep a copy of every line of every run.
     outputEdit->setUndoRedoEnabled(false);
     outputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Monospace, so that a traceback's caret stands under the character it points at.
+    outputEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     gridLayout1->addWidget(outputEdit, 0, 0);
     dockOutput->setWidget(dockWidgetContents);
     splitter->addWidget(dockOutput);
@@ -179,7 +193,7 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menuSimulation->addAction(actionDisplay_Graphics);
 
     menu_Tools->addAction(action_Preferences);
-    menu_Help->addAction(action_About);
+    setupDesktopActions(window);
 
     toolBar = new QToolBar(window);
     toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -203,6 +217,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     statusbar->setObjectName(QStringLiteral("statusbar"));
     window->setStatusBar(statusbar);
 
+    setupDrawingActions(window);
+
     retranslateUi(window);
 
     window->resize(QSize(714, 652).expandedTo(window->minimumSizeHint()));
@@ -222,7 +238,6 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     actionEdit_Component->setText(tr("Edit"));
     actionEditUndo->setText(tr("&Undo"));
     actionEditRedo->setText(tr("&Redo"));
-    action_About->setText(tr("&About"));
     actionFile_Open->setText(tr("&Open"));
     actionFile_Save->setText(tr("&Save"));
     actionPencil->setText(tr("Pencil"));
@@ -264,4 +279,116 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     menuSimulation->setTitle(tr("&Simulation"));
     menu_Tools->setTitle(tr("&Tools"));
     menu_Help->setTitle(tr("&Help"));
+    retranslateDesktopActions();
+    retranslateDrawingActions();
+}
+
+// Open Recent under Open in the File menu; the user guide (F1) and the shortcut list above
+// About in the Help menu.
+void NetsmithUi::setupDesktopActions(QMainWindow *window)
+{
+    menuOpen_Recent = new QMenu(menu_File);
+    menuOpen_Recent->setObjectName(QStringLiteral("menuOpen_Recent"));
+    menu_File->insertMenu(actionFile_Save, menuOpen_Recent);
+
+    actionUser_Guide = makeAction(window, "actionUser_Guide");
+    actionUser_Guide->setShortcut(QKeySequence::HelpContents);
+    actionKeyboard_Shortcuts = makeAction(window, "actionKeyboard_Shortcuts");
+    menu_Help->addAction(actionUser_Guide);
+    menu_Help->addAction(actionKeyboard_Shortcuts);
+    menu_Help->addSeparator();
+    menu_Help->addAction(action_About);
+}
+
+void NetsmithUi::retranslateDesktopActions()
+{
+    menuOpen_Recent->setTitle(tr("Open &Recent"));
+    actionUser_Guide->setText(tr("&User Guide"));
+    actionKeyboard_Shortcuts->setText(tr("&Keyboard Shortcuts"));
+    action_About->setText(tr("&About Tarvello"));
+}
+
+// The actions that look at and reuse the drawing, in the File, Edit and View menus, and the
+// zoom in the status bar. Cut, Copy and Paste are in the Edit menu already.
+void NetsmithUi::setupDrawingActions(QMainWindow *window)
+{
+    actionZoom_In = makeAction(window, "actionZoom_In");
+    actionZoom_In->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actionZoom_Out = makeAction(window, "actionZoom_Out");
+    actionZoom_Out->setShortcuts(QKeySequence::ZoomOut);
+    actionActual_Size = makeAction(window, "actionActual_Size");
+    actionActual_Size->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    actionFit_Network = makeAction(window, "actionFit_Network");
+    actionFit_Network->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    actionFind = makeAction(window, "actionFind");
+    actionFind->setShortcut(QKeySequence::Find);
+    actionDuplicate = makeAction(window, "actionDuplicate");
+    actionDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    actionExport_Drawing = makeAction(window, "actionExport_Drawing");
+
+    menu_View->addAction(actionZoom_In);
+    menu_View->addAction(actionZoom_Out);
+    menu_View->addAction(actionActual_Size);
+    menu_View->addAction(actionFit_Network);
+    menu_View->addSeparator();
+    menuEdit->insertAction(actionDelete_Components, actionDuplicate);
+    menuEdit->addAction(actionFind);
+    menu_File->insertAction(actionExport_SimGrid_Platform, actionExport_Drawing);
+
+    zoomLabel = new QLabel(statusbar);
+    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    statusbar->addPermanentWidget(zoomLabel);
+}
+
+void NetsmithUi::retranslateDrawingActions()
+{
+    actionZoom_In->setText(tr("Zoom &In"));
+    actionZoom_Out->setText(tr("Zoom &Out"));
+    actionActual_Size->setText(tr("&Actual Size"));
+    actionFit_Network->setText(tr("&Fit Network"));
+    actionFind->setText(tr("&Find..."));
+    actionDuplicate->setText(tr("D&uplicate"));
+    actionExport_Drawing->setText(tr("&Export Drawing..."));
+    zoomLabel->setToolTip(tr("Zoom of the drawing"));
+    showZoom(1);
+}
+
+DrawingTools::Actions NetsmithUi::drawingActions() const
+{
+    DrawingTools::Actions actions;
+    actions.zoomIn = actionZoom_In;
+    actions.zoomOut = actionZoom_Out;
+    actions.actualSize = actionActual_Size;
+    actions.fitNetwork = actionFit_Network;
+    actions.find = actionFind;
+    actions.copy = actionCopy;
+    actions.cut = actionCu_t;
+    actions.paste = action_Paste;
+    actions.duplicate = actionDuplicate;
+    actions.exportDrawing = actionExport_Drawing;
+    return actions;
+}
+
+QList<QKeySequence> NetsmithUi::redoShortcuts()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!keys.contains(ctrlY))
+        keys << ctrlY;
+    return keys;
+}
+
+void NetsmithUi::showZoom(double zoom)
+{
+    zoomLabel->setText(tr("%1%").arg(qRound(zoom * 100)));
+}
+
+void NetsmithUi::showUndoTips(const QString &undoCommand, const QString &redoCommand)
+{
+    const QString undoTip = undoCommand.isEmpty() ? tr("Undo") : tr("Undo %1").arg(undoCommand);
+    const QString redoTip = redoCommand.isEmpty() ? tr("Redo") : tr("Redo %1").arg(redoCommand);
+    actionEditUndo->setToolTip(undoTip);
+    actionEditUndo->setStatusTip(undoTip);
+    actionEditRedo->setToolTip(redoTip);
+    actionEditRedo->setStatusTip(redoTip);
 }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QKeySequence>
+#include <QList>
+
+#include "editor/drawingtools.h"
 
 class QAction;
 class QDockWidget;
 class QGraphicsView;
 class QGridLayout;
+class QLabel;
+class QVBoxLayout;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -24,6 +30,20 @@ class NetsmithUi
 public:
     void setupUi(QMainWindow *window);
     void retranslateUi(QMainWindow *window);
+
+    // The actions of the drawing's tools.
+    DrawingTools::Actions drawingActions() const;
+    // The platform's Redo keys and Ctrl+Y.
+    static QList<QKeySequence> redoShortcuts();
+    void showZoom(double zoom);
+    // The tips of Undo and Redo name the command each would take; the texts stay.
+    void showUndoTips(const QString &undoCommand, const QString &redoCommand);
+
+private:
+    void setupDrawingActions(QMainWindow *window);
+    void retranslateDrawingActions();
+
+public:
 
     QAction *actionE_xit = nullptr;
     QAction *actionNew_Node = nullptr;
@@ -65,9 +85,26 @@ public:
     QAction *actionExport_SimGrid_Platform = nullptr;
     QAction *actionRun_Sweep = nullptr;
 
+    // Zoom, find, duplicate and export of the drawing.
+    QAction *actionZoom_In = nullptr;
+    QAction *actionZoom_Out = nullptr;
+    QAction *actionActual_Size = nullptr;
+    QAction *actionFit_Network = nullptr;
+    QAction *actionFind = nullptr;
+    QAction *actionDuplicate = nullptr;
+    QAction *actionExport_Drawing = nullptr;
+
+    // Desktop integration: the recent documents and the help beyond About.
+    QMenu *menuOpen_Recent = nullptr;
+    QAction *actionUser_Guide = nullptr;
+    QAction *actionKeyboard_Shortcuts = nullptr;
+
     QWidget *centralwidget = nullptr;
     QGridLayout *gridLayout = nullptr;
     QSplitter *splitter = nullptr;
+    // The drawing: the view, with room under it for the find bar.
+    QWidget *drawingArea = nullptr;
+    QVBoxLayout *drawingLayout = nullptr;
     QGraphicsView *graphicsView = nullptr;
     QDockWidget *dockOutput = nullptr;
     QWidget *dockWidgetContents = nullptr;
@@ -85,4 +122,10 @@ public:
     QMenu *menu_Help = nullptr;
     QToolBar *toolBar = nullptr;
     QStatusBar *statusbar = nullptr;
+    // The zoom of the drawing, at the right of the status bar.
+    QLabel *zoomLabel = nullptr;
+
+private:
+    void setupDesktopActions(QMainWindow *window);
+    void retranslateDesktopActions();
 };

@@ -6,6 +6,7 @@
 #include "editor/selection.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
+#include "model/windowtexts.h"
 
 AddConnectionPoint::AddConnectionPoint(EditingContext *context, Connection *connection, const QPointF &insertPos,
                                        const QPointF &finalPos)
@@ -14,6 +15,7 @@ AddConnectionPoint::AddConnectionPoint(EditingContext *context, Connection *conn
     , insertPos(insertPos)
     , finalPos(finalPos)
 {
+    setActionText(WindowTexts::tr("Add Point"));
 }
 
 void AddConnectionPoint::redo()

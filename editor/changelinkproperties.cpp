@@ -1,6 +1,7 @@
 #include "editor/changelinkproperties.h"
 
 #include "model/link.h"
+#include "model/windowtexts.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ ChangeLinkProperties::ChangeLinkProperties(Link *link, const QString &name, doub
     , newBandwidth(bandwidth)
     , newLatency(latency)
 {
+    setActionText(WindowTexts::tr("Link Properties"));
 }
 
 void ChangeLinkProperties::redo()

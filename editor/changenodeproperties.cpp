@@ -1,6 +1,7 @@
 #include "editor/changenodeproperties.h"
 
 #include "model/gridnode.h"
+#include "model/windowtexts.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ ChangeNodeProperties::ChangeNodeProperties(GridNode *node, const QString &name, 
     , newName(name)
     , newPower(power)
 {
+    setActionText(WindowTexts::tr("Grid Node Properties"));
 }
 
 void ChangeNodeProperties::redo()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 // An undoable change to the network. Every edit goes through one: the history applies it with
 // redo(), reverts it with undo(), and destroys it when it drops out of the history. A command
@@ -18,6 +18,10 @@ public:
     virtual void undo() = 0;
 
     bool isDone() const { return done; }
+    // What the command does, in a word or two, for the Undo and Redo actions ("Move",
+    // "Delete"); each command sets its own.
+    QString actionText() const { return text; }
+    void setActionText(const QString &value) { text = value; }
     // Unique for the life of the process and never reused, so that a history can remember a
     // command after it has been destroyed without ever mistaking a newer one for it.
     quint64 serial() const { return serialNumber; }
@@ -28,4 +32,5 @@ protected:
 
 private:
     quint64 serialNumber;
+    QString text;
 };

@@ -6,12 +6,14 @@
 #include "editor/selection.h"
 #include "model/designeritem.h"
 #include "model/itemqueries.h"
+#include "model/windowtexts.h"
 
 DeleteItems::DeleteItems(EditingContext *context, const ItemSet &items)
     : context(context)
     , items(items)
     , reselection(items)
 {
+    setActionText(WindowTexts::tr("Delete"));
     ItemQueries::attachedConnections(context->scene(), this->items);
 }
 

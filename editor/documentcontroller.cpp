@@ -6,13 +6,17 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "editor/editingcontext.h"
+#include "editor/openingprogress.h"
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/networkdocument.h"
 #include "model/windowtexts.h"
+#include "settings/recentdocuments.h"
 #include "settings/settingsstore.h"
+#include "settings/startfolder.h"
 
 namespace {
 
@@ -24,6 +28,14 @@ QString tarvelloTitle()
 QString networkFilter()
 {
     return WindowTexts::tr("Network Files (*.net)");
+}
+
+// A file the user opened or saved: the one reopened at the next start, first among the
+// recent documents.
+void rememberDocument(const QString &path)
+{
+    setLastOpenedDocument(path);
+    RecentDocuments::add(path);
 }
 
 } // namespace
@@ -53,6 +65,11 @@ void DocumentController::fileNew()
 {
     if (promptToSave())
         return;
+    startNewNetwork();
+}
+
+void DocumentController::startNewNetwork()
+{
     context->clearNetwork();
     context->setFilePath(QString());
     context->setNetworkName(WindowTexts::tr("New Network"));
@@ -65,16 +82,32 @@ void DocumentController::fileOpen(const QString &docName)
     QString path = docName;
     const bool interactive = docName.isEmpty();
     if (interactive) {
-        QString startDir = lastOpenedDocumentPath();
-        if (startDir.isEmpty())
-            startDir = QDir::currentPath();
-        path = QFileDialog::getOpenFileName(parent, WindowTexts::tr("Open Grid Network File"), startDir,
-                                            networkFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+        path = QFileDialog::getOpenFileName(parent, WindowTexts::tr("Open Grid Network File"),
+                                            StartFolder::forDocuments(context->filePath()), networkFilter(),
+                                            nullptr, QFileDialog::DontUseNativeDialog);
         if (path.isEmpty())
             return;
         setLastOpenedDocumentPath(QFileInfo(path).absolutePath());
     }
     readDocument(path, interactive);
+}
+
+bool DocumentController::openFile(const QString &path)
+{
+    return readDocument(path, true);
+}
+
+void DocumentController::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        RecentDocuments::remove(path);
+        QMessageBox::information(parent, tarvelloTitle(),
+                                 WindowTexts::tr("The document %1 no longer exists.\n"
+                                                 "It has been taken off the list of recent documents.")
+                                     .arg(path));
+        return;
+    }
+    readDocument(path, true);
 }
 
 bool DocumentController::openForReading(QFile *file, bool interactive)
@@ -85,6 +118,24 @@ bool DocumentController::openForReading(QFile *file, bool interactive)
         QMessageBox::warning(parent, tarvelloTitle(),
                              WindowTexts::tr("Cannot read file %1:\n%2.").arg(file->fileName(), file->errorString()));
     }
+    return false;
+}
+
+// Reads the whole document. One that is not well-formed is reported; one whose reading the user
+// cancelled is not.
+bool DocumentController::parse(QFile *file, NetworkContent *content, OpeningProgress *progress)
+{
+    const LoadProgress reading = progress
+        ? progress->stage(WindowTexts::tr("Reading %1...").arg(QFileInfo(file->fileName()).fileName()), 0, 40)
+        : LoadProgress();
+    NetworkDocument::ParseError error;
+    if (NetworkDocument::parse(file, content, &error, reading))
+        return true;
+    if (progress && progress->wasCancelled())
+        return false;
+    QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
+                             WindowTexts::tr("Parse error at line %1, column %2:\n%3")
+                                 .arg(QString::number(error.line), QString::number(error.column), error.message));
     return false;
 }
 
@@ -102,24 +153,34 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
         return false;
 
     // The whole document is parsed before the current network is touched: a document that is
-    // not well-formed leaves it as it is.
+    // not well-formed, or whose reading is cancelled, leaves it as it is.
+    OpeningProgress progress(parent);
     NetworkContent content;
-    NetworkDocument::ParseError error;
-    if (!NetworkDocument::parse(&file, &content, &error)) {
-        QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
-                                 WindowTexts::tr("Parse error at line %1, column %2:\n%3")
-                                     .arg(QString::number(error.line), QString::number(error.column),
-                                          error.message));
+    if (!parse(&file, &content, &progress))
+        return false;
+    context->setFilePath(path);
+    // A cancel while the items were made leaves an empty network rather than a part of one.
+    if (!loadNetwork(content, &progress)) {
+        startNewNetwork();
         return false;
     }
+    rememberDocument(path);
+    context->markSaved();
+    return true;
+}
 
-    context->setFilePath(path);
+bool DocumentController::loadNetwork(const NetworkContent &content, OpeningProgress *progress)
+{
     context->clearNetwork();
     context->setNetworkName(content.networkName(WindowTexts::tr("New Network")));
+    const LoadProgress drawing = progress
+        ? progress->stage(WindowTexts::tr("Drawing %1...").arg(QFileInfo(context->filePath()).fileName()), 40, 100)
+        : LoadProgress();
     ItemSet items;
-    items.loadItems(context->scene(), [this] { return context->takeNextId(); }, content);
-    setLastOpenedDocument(path);
-    context->markSaved();
+    if (!items.loadItems(context->scene(), [this] { return context->takeNextId(); }, content, drawing)
+        || (progress && progress->wasCancelled()))
+        return false;
+    context->extendSceneRect();
     return true;
 }
 
@@ -134,11 +195,19 @@ bool DocumentController::fileSave(bool force)
 
 bool DocumentController::fileSaveAs()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(parent, WindowTexts::tr("Save Grid Network File"), QDir::currentPath(),
-                                     networkFilter(), nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
+    QFileDialog dialog(parent, WindowTexts::tr("Save Grid Network File"),
+                       StartFolder::forDocuments(context->filePath()), networkFilter());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets ".net"; the dialog asks before replacing a file
+    // under the completed name.
+    dialog.setDefaultSuffix(QStringLiteral("net"));
+    if (!context->filePath().isEmpty())
+        dialog.selectFile(QFileInfo(context->filePath()).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    const QString path = dialog.selectedFiles().constFirst();
+    setLastOpenedDocumentPath(QFileInfo(path).absolutePath());
     // The document keeps its previous file until the new one has been written: a failed Save
     // As must not leave the next Save aimed at a file that cannot be written.
     return writeDocumentTo(path);
@@ -147,6 +216,12 @@ bool DocumentController::fileSaveAs()
 bool DocumentController::writeDocument()
 {
     return writeDocumentTo(context->filePath());
+}
+
+QByteArray DocumentController::networkXml(EditingContext *context, const QString &name)
+{
+    const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
+    return NetworkDocument::toXml(NetworkDocument::build(items, name));
 }
 
 bool DocumentController::writeDocumentTo(const QString &path)
@@ -160,10 +235,8 @@ bool DocumentController::writeDocumentTo(const QString &path)
     if (name.isEmpty())
         name = QFileInfo(path).baseName();
 
-    const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
-    const QByteArray content = NetworkDocument::toXml(NetworkDocument::build(items, name));
     QString errorText;
-    if (!NetworkDocument::writeFile(path, content, &errorText)) {
+    if (!NetworkDocument::writeFile(path, networkXml(context, name), &errorText)) {
         QMessageBox::critical(parent, tarvelloTitle(),
                               WindowTexts::tr("Cannot write file %1:\n%2.").arg(path, errorText));
         return false;
@@ -173,6 +246,58 @@ bool DocumentController::writeDocumentTo(const QString &path)
     if (context->networkName() != name)
         context->setNetworkName(name);
     context->markSaved();
-    setLastOpenedDocument(path);
+    rememberDocument(path);
+    return true;
+}
+
+// ---- Recovery of unsaved changes ----------------------------------------------------------
+
+void DocumentController::offerRecovery()
+{
+    const QList<RecoveryCopy::Orphan> found = RecoveryCopy::orphans();
+    for (const RecoveryCopy::Orphan &orphan : found) {
+        const QString document = orphan.documentFile.isEmpty()
+            ? WindowTexts::tr("never saved")
+            : QDir::toNativeSeparators(orphan.documentFile);
+        QMessageBox box(QMessageBox::Question, tarvelloTitle(),
+                        WindowTexts::tr("Tarvello was not closed normally. Unsaved changes to the network "
+                                        "\"%1\" (%2) were kept at %3.")
+                            .arg(orphan.networkName, document,
+                                 orphan.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                        QMessageBox::NoButton, parent);
+        box.setInformativeText(WindowTexts::tr("Recover opens them as the current network. "
+                                               "Later keeps them for the next start."));
+        QPushButton *recoverButton = box.addButton(WindowTexts::tr("&Recover"), QMessageBox::AcceptRole);
+        QPushButton *discardButton = box.addButton(WindowTexts::tr("&Discard"), QMessageBox::DestructiveRole);
+        QPushButton *laterButton = box.addButton(WindowTexts::tr("&Later"), QMessageBox::RejectRole);
+        box.setDefaultButton(recoverButton);
+        box.setEscapeButton(laterButton);
+        box.exec();
+        if (box.clickedButton() == discardButton) {
+            RecoveryCopy::discard(orphan);
+            continue;
+        }
+        if (box.clickedButton() == recoverButton && recover(orphan))
+            RecoveryCopy::discard(orphan);
+        return;
+    }
+}
+
+bool DocumentController::recover(const RecoveryCopy::Orphan &orphan)
+{
+    if (promptToSave())
+        return false;
+    QFile file(orphan.copyFile);
+    NetworkContent content;
+    if (!openForReading(&file, true) || !parse(&file, &content, nullptr))
+        return false;
+    loadNetwork(content, nullptr);
+    context->setFilePath(orphan.documentFile.isEmpty() ? QString() : orphan.documentFile);
+    context->setNetworkName(orphan.networkName);
+    context->markSaved();
+    context->markUnsaved();
+    // The changes are safe in this window's own copy before the old one goes.
+    if (saveRecoveryCopies())
+        recoveryCopy.writeNow();
     return true;
 }

@@ -2,19 +2,64 @@
 
 #include <QGraphicsScene>
 
+#include <cmath>
+
+#include "editor/scenegeometry.h"
+#include "model/connection.h"
+#include "model/designercomponent.h"
+#include "model/itemqueries.h"
 #include "model/windowtexts.h"
+
+namespace {
+
+const QRectF initialSceneRect(0, 0, 1000, 1000);
+// Room left around the network, and the step in which the scene rectangle grows: every change
+// of the rectangle re-indexes the scene, so it grows seldom and by whole steps.
+const qreal sceneMargin = 200;
+const qreal sceneStep = 100;
+const qreal edgeTolerance = 1;
+
+qreal stepDown(qreal value)
+{
+    return std::floor(value / sceneStep) * sceneStep;
+}
+
+qreal stepUp(qreal value)
+{
+    return std::ceil(value / sceneStep) * sceneStep;
+}
+
+} // namespace
 
 EditingContext::EditingContext(QObject *parent)
     : QObject(parent)
     , networkScene(new QGraphicsScene(this))
 {
-    networkScene->setSceneRect(0, 0, 1000, 1000);
+    networkScene->setSceneRect(initialSceneRect);
 }
 
 // The history goes before the scene: commands own items that are outside it.
 EditingContext::~EditingContext()
 {
     undoHistory.clear();
+}
+
+ItemSet EditingContext::selectedPart() const
+{
+    ItemSet part;
+    for (DesignerItem *item : editSelection.items()) {
+        if (item->isComponent())
+            part.insert(item->id(), item);
+    }
+    ItemSet attached = part;
+    ItemQueries::attachedConnections(networkScene, attached);
+    for (DesignerItem *item : std::as_const(attached)) {
+        const auto *connection = qgraphicsitem_cast<Connection *>(item);
+        if (connection && connection->source() && connection->destination()
+            && part.contains(connection->source()->id()) && part.contains(connection->destination()->id()))
+            part.insert(connection->id(), item);
+    }
+    return part;
 }
 
 QString EditingContext::newGridNodeName()
@@ -51,7 +96,7 @@ void EditingContext::executeCommand(Command *command)
 {
     interruptGestures();
     undoHistory.execute(command);
-    changed();
+    afterHistoryStep();
 }
 
 void EditingContext::undo()
@@ -60,7 +105,7 @@ void EditingContext::undo()
         return;
     interruptGestures();
     undoHistory.undo();
-    changed();
+    afterHistoryStep();
 }
 
 void EditingContext::redo()
@@ -69,13 +114,15 @@ void EditingContext::redo()
         return;
     interruptGestures();
     undoHistory.redo();
-    changed();
+    afterHistoryStep();
 }
 
-void EditingContext::changed()
+void EditingContext::afterHistoryStep()
 {
     networkScene->update();
+    extendSceneRect();
     updateModified();
+    Q_EMIT historyChanged();
 }
 
 void EditingContext::updateModified()
@@ -90,6 +137,12 @@ void EditingContext::markSaved()
     updateModified();
 }
 
+void EditingContext::markUnsaved()
+{
+    undoHistory.forgetSavedState();
+    updateModified();
+}
+
 void EditingContext::clearNetwork()
 {
     interruptGestures();
@@ -98,4 +151,28 @@ void EditingContext::clearNetwork()
     undoHistory.clear();
     // Every top-level item goes; child items (markers, segments, labels) go with them.
     networkScene->clear();
+    networkScene->setSceneRect(initialSceneRect);
+    Q_EMIT historyChanged();
+}
+
+void EditingContext::extendSceneRect()
+{
+    const QRectF bounds = SceneGeometry::networkBounds(networkScene);
+    if (bounds.isNull())
+        return;
+    // Drawings grow to the right and down: there the margin is kept free. To the left and up
+    // the rectangle grows only when an item goes beyond it, so that the top-left corner stays
+    // where clamping puts a dragged item; a line drawn on the edge may reach over it by its pen.
+    const QRectF current = networkScene->sceneRect();
+    QRectF grown = current;
+    if (bounds.left() < current.left() - edgeTolerance)
+        grown.setLeft(stepDown(bounds.left() - sceneMargin));
+    if (bounds.top() < current.top() - edgeTolerance)
+        grown.setTop(stepDown(bounds.top() - sceneMargin));
+    if (bounds.right() + sceneMargin > current.right())
+        grown.setRight(stepUp(bounds.right() + sceneMargin));
+    if (bounds.bottom() + sceneMargin > current.bottom())
+        grown.setBottom(stepUp(bounds.bottom() + sceneMargin));
+    if (grown != current)
+        networkScene->setSceneRect(grown);
 }

@@ -21,10 +21,15 @@ public:
     explicit EditingContext(QObject *parent = nullptr);
     ~EditingContext() override;
 
-    // The scene with every item of the network; owned. It starts as 1000 x 1000.
+    // The scene with every item of the network; owned. It starts as 1000 x 1000 and grows
+    // with the network (extendSceneRect).
     QGraphicsScene *scene() const { return networkScene; }
     Selection &selection() { return editSelection; }
     const Selection &selection() const { return editSelection; }
+    // The selected grid nodes and links with every connection between two of them, selected
+    // or not: the part of the network that copy and export take. A connection to a component
+    // outside it stays out.
+    ItemSet selectedPart() const;
     UndoHistory &history() { return undoHistory; }
     const UndoHistory &history() const { return undoHistory; }
 
@@ -55,8 +60,16 @@ public:
     void updateModified();
     // The newest applied command (or none) and the current name become the saved state.
     void markSaved();
-    // Every item, the selection and both histories go; the modified state is the caller's.
+    // The network as it stands differs from its file (a recovered copy of unsaved changes):
+    // it counts as modified, whatever is undone, until the next markSaved.
+    void markUnsaved();
+    // Every item, the selection and both histories go, and the scene is 1000 x 1000 again; the
+    // modified state is the caller's.
     void clearNetwork();
+    // Lets the scene rectangle grow until it holds every network item, with a margin to the
+    // right and below, so that nothing is ever clipped and the scroll bars reach everything. It
+    // never shrinks: a drag clamps the pointer to it. Called after every change of the network.
+    void extendSceneRect();
     // Asks whoever has a gesture in progress (a drag, a connection being drawn) to drop it,
     // so that no copy or half-drawn connection is taken for a network item.
     void interruptGestures() { Q_EMIT gesturesInterrupted(); }
@@ -68,10 +81,12 @@ Q_SIGNALS:
     void gesturesInterrupted();
     // Emitted before every item of the network goes.
     void aboutToClear();
+    // Emitted after a command was executed, undone or redone, and after the history was
+    // cleared.
+    void historyChanged();
 
 private:
-    // Repaints and recomputes the modified state after the history moved.
-    void changed();
+    void afterHistoryStep();
 
     QGraphicsScene *networkScene;
     Selection editSelection;

@@ -2,6 +2,7 @@
 
 #include "editor/editingcontext.h"
 #include "editor/selection.h"
+#include "model/windowtexts.h"
 
 MoveItems::MoveItems(EditingContext *context, const ItemSet &items, const QPointF &displacement)
     : context(context)
@@ -10,6 +11,7 @@ MoveItems::MoveItems(EditingContext *context, const ItemSet &items, const QPoint
     , movablePoints(items.movablePointsByConnection())
     , selectedPoints(items.selectedPointsByConnection())
 {
+    setActionText(WindowTexts::tr("Move"));
 }
 
 void MoveItems::redo()
@@ -22,6 +24,12 @@ void MoveItems::undo()
 {
     done = false;
     moveBy(-displacement);
+}
+
+void MoveItems::moveFurther(const QPointF &delta)
+{
+    moveBy(delta);
+    displacement += delta;
 }
 
 void MoveItems::moveBy(const QPointF &delta)

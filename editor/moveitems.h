@@ -19,6 +19,11 @@ public:
     void redo() override;
     void undo() override;
 
+    // Moves the items on by delta, for a command that is done and still the newest one of
+    // the history (a burst of arrow keys grows one move); undo then takes them back by the
+    // whole displacement.
+    void moveFurther(const QPointF &delta);
+
 private:
     void moveBy(const QPointF &delta);
 

@@ -6,6 +6,7 @@
 #include "editor/selection.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
+#include "model/windowtexts.h"
 
 NewConnection::NewConnection(EditingContext *context, DesignerComponent *source, DesignerComponent *destination,
                              int id)
@@ -14,6 +15,7 @@ NewConnection::NewConnection(EditingContext *context, DesignerComponent *source,
     , source(source)
     , destination(destination)
 {
+    setActionText(WindowTexts::tr("New Connection"));
 }
 
 NewConnection::~NewConnection()

@@ -1,6 +1,7 @@
 #include "editor/newgridnode.h"
 
 #include "model/gridnode.h"
+#include "model/windowtexts.h"
 #include "settings/settingsstore.h"
 
 namespace {
@@ -17,6 +18,7 @@ GridNode *createGridNode(int id)
 NewGridNode::NewGridNode(EditingContext *context, double x, double y, int id, const QString &name)
     : NewComponent(context, createGridNode(id), x, y, name)
 {
+    setActionText(WindowTexts::tr("New Grid Node"));
 }
 
 GridNode *NewGridNode::gridNode() const

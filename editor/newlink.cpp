@@ -1,6 +1,7 @@
 #include "editor/newlink.h"
 
 #include "model/link.h"
+#include "model/windowtexts.h"
 #include "settings/settingsstore.h"
 
 namespace {
@@ -18,6 +19,7 @@ Link *createLink(int id)
 NewLink::NewLink(EditingContext *context, double x, double y, int id, const QString &name)
     : NewComponent(context, createLink(id), x, y, name)
 {
+    setActionText(WindowTexts::tr("New Link"));
 }
 
 Link *NewLink::link() const

@@ -8,5 +8,5 @@ Properties::Properties(QWidget *parent)
 {
     nameEdit = addField("label", "nameEdit", QT_TR_NOOP("Network Name:"));
     gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
-    finishForm(QT_TR_NOOP("Dialog"), QSize(300, 100));
+    finishForm(QT_TR_NOOP("Network Properties"), QSize(300, 100));
 }

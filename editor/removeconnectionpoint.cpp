@@ -4,12 +4,14 @@
 #include "editor/selection.h"
 #include "model/connection.h"
 #include "model/designercomponent.h"
+#include "model/windowtexts.h"
 
 RemoveConnectionPoint::RemoveConnectionPoint(EditingContext *context, Connection *connection, const QPointF &pointPos)
     : context(context)
     , connection(connection)
     , pointPos(pointPos)
 {
+    setActionText(WindowTexts::tr("Remove Point"));
 }
 
 void RemoveConnectionPoint::redo()

@@ -63,6 +63,8 @@ bool SceneEditor::sceneEvent(QEvent *event)
     case QEvent::GraphicsSceneMouseRelease:
         mouseRelease(static_cast<QGraphicsSceneMouseEvent *>(event));
         return true;
+    case QEvent::GraphicsSceneMouseDoubleClick:
+        return doubleClick(static_cast<QGraphicsSceneMouseEvent *>(event));
     case QEvent::GraphicsSceneContextMenu:
         contextMenu(static_cast<QGraphicsSceneContextMenuEvent *>(event));
         return false;
@@ -134,6 +136,22 @@ void SceneEditor::mouseRelease(QGraphicsSceneMouseEvent *event)
         dragger->discardDragCopies();
         scene()->update();
     }
+}
+
+// In pointer mode a double-click on a grid node or a link opens its properties; in the placing
+// modes the double-click is left alone, and its two releases place two components.
+bool SceneEditor::doubleClick(QGraphicsSceneMouseEvent *event)
+{
+    if (mode != PointerMode || event->button() != Qt::LeftButton)
+        return false;
+    DesignerItem *item = itemAt(scene(), event->scenePos(), true);
+    if (!item)
+        return false;
+    abandonGesture();
+    context->selection().selectItem(item, true);
+    scene()->update();
+    menuActions.properties->trigger();
+    return true;
 }
 
 // ---- Drawing a connection ---------------------------------------------------------------

@@ -19,8 +19,9 @@ class QWidget;
 class SelectionDragger;
 
 // Turns the mouse events of the network scene into edits: the four editing modes, placing
-// components, drawing connections, the context menu of items and cancelling a gesture. In
-// pointer mode the left button is handed to the SelectionDragger.
+// components, drawing connections, the context menu of items, the double-click that opens a
+// component's properties and cancelling a gesture. In pointer mode the left button is handed
+// to the SelectionDragger.
 class SceneEditor
 {
 public:
@@ -72,6 +73,7 @@ private:
     void mouseMove(QGraphicsSceneMouseEvent *event);
     void mouseRelease(QGraphicsSceneMouseEvent *event);
     void contextMenu(QGraphicsSceneContextMenuEvent *event);
+    bool doubleClick(QGraphicsSceneMouseEvent *event);
     void startDrawing(const QPointF &pos);
     void finishDrawing(const QPointF &pos);
     void deleteDrawing();

@@ -20,13 +20,29 @@ QPointF nearestOnLine(const QLineF &line, const QPointF &pos)
     return line.p1() + t * d;
 }
 
+// The item with the children that show it (picture, label, message, segments); selection
+// markers are left out, so that what is selected never changes the extent of the drawing.
+QRectF drawnBounds(const QGraphicsItem *item)
+{
+    QRectF bounds = item->sceneBoundingRect();
+    for (const QGraphicsItem *child : item->childItems()) {
+        if (child->isVisible() && !child->data(DesignerItem::MarkerDataKey).toBool())
+            bounds |= child->sceneBoundingRect();
+    }
+    return bounds;
+}
+
 } // namespace
 
 namespace SceneGeometry {
 
 DesignerItem *itemAt(QGraphicsScene *scene, const QPointF &pos, bool componentsOnly, QGraphicsItem **hit)
 {
-    const QRectF square(pos.x() > 2 ? pos.x() - 2 : 0, pos.y() > 2 ? pos.y() - 2 : 0, 4, 4);
+    // Near the scene's corner the square starts at 0 rather than reach over it. A position
+    // left of or above 0, which the view shows once it scrolls beyond that corner, keeps a
+    // square of its own: clamped, it would find the items at the corner from anywhere there.
+    const auto corner = [](qreal v) { return v >= 0 && v <= 2 ? 0 : v - 2; };
+    const QRectF square(corner(pos.x()), corner(pos.y()), 4, 4);
     QGraphicsItem *first = nullptr;
     const QList<QGraphicsItem *> found = scene->items(square, Qt::IntersectsItemShape, Qt::DescendingOrder);
     for (QGraphicsItem *item : found) {
@@ -69,6 +85,26 @@ QPointF pointOnConnection(const Connection *connection, const QPointF &pos)
         }
     }
     return best;
+}
+
+QRectF boundsOf(const ItemSet &items)
+{
+    QRectF bounds;
+    for (const DesignerItem *item : items)
+        bounds |= drawnBounds(item);
+    return bounds;
+}
+
+QRectF networkBounds(QGraphicsScene *scene)
+{
+    // Unsorted: sorting by stacking order would cost more than the rest on a large scene.
+    const QList<QGraphicsItem *> all = scene->items(Qt::SortOrder(-1));
+    QRectF bounds;
+    for (const QGraphicsItem *item : all) {
+        if (!item->parentItem() && DesignerItem::isNetworkItem(item))
+            bounds |= drawnBounds(item);
+    }
+    return bounds;
 }
 
 } // namespace SceneGeometry

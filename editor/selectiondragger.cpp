@@ -212,9 +212,7 @@ void SelectionDragger::pointerRelease(const QPointF &pos, bool ctrl)
         if (Connection *connection = qgraphicsitem_cast<Connection *>(selection.items().value(pointInsertCopy->id())))
             command = new AddConnectionPoint(context, connection, insertPos, pos);
     } else {
-        // Each selected connection moves exactly its selected points.
-        ItemSet moving = selection.items();
-        moving.pinPoints(moving.selectedPointsByConnection());
+        const ItemSet moving = movingItems(selection);
         if (moving.hasMovableContent())
             command = new MoveItems(context, moving, SceneGeometry::clampToScene(scene, pos) - pressPos);
     }
@@ -228,6 +226,13 @@ void SelectionDragger::pointerRelease(const QPointF &pos, bool ctrl)
 void SelectionDragger::selectAll()
 {
     context->selection().setSelection(ItemQueries::itemsOfType(context->scene(), 0), true);
+}
+
+ItemSet SelectionDragger::movingItems(const Selection &selection)
+{
+    ItemSet moving = selection.items();
+    moving.pinPoints(moving.selectedPointsByConnection());
+    return moving;
 }
 
 void SelectionDragger::removeRubberBand()

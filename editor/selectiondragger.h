@@ -9,6 +9,7 @@ class DesignerItem;
 class EditingContext;
 class QGraphicsItemGroup;
 class QGraphicsRectItem;
+class Selection;
 
 // What the left button does in pointer mode: clicks that select items and single points of
 // connections, the rubber band, and dragging. While the mouse moves, copies of the selected
@@ -28,6 +29,10 @@ public:
     void pointerRelease(const QPointF &pos, bool ctrl);
 
     void selectAll();
+
+    // The selected items as a move takes them: each selected connection moves exactly its
+    // selected points, one without selected points none.
+    static ItemSet movingItems(const Selection &selection);
 
     QGraphicsRectItem *rubberBand() const { return band; }
     void removeRubberBand();

@@ -30,9 +30,14 @@ public:
     bool canRedo() const { return !redoList.empty(); }
     int undoCount() const { return int(undoList.size()); }
     int redoCount() const { return int(redoList.size()); }
+    // The action text of the command that undo() or redo() would take; empty when none.
+    QString undoText() const { return undoList.empty() ? QString() : undoList.back()->actionText(); }
+    QString redoText() const { return redoList.empty() ? QString() : redoList.back()->actionText(); }
 
     // Remembers the newest applied command (or none) as the saved state.
     void markSaved();
+    // No state of the lists is the saved one any more, until the next markSaved.
+    void forgetSavedState() { savedSerial = Unreachable; }
     // Whether the network differs from the state last marked as saved.
     bool isModified() const;
     // Destroys both lists and forgets the saved state.

@@ -156,7 +156,8 @@ bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeN
         else
             component = new Link(nullptr, takeNextId());
         component->load(element);
-        scene->addItem(component);
+        if (scene)
+            scene->addItem(component);
         // Ids come in ascending order: the end is where each one goes.
         insert(cend(), component->id(), component);
         const QString name = component->name();
@@ -175,7 +176,8 @@ bool ItemSet::loadItems(QGraphicsScene *scene, const std::function<int()> &takeN
         if (source && destination) {
             auto *connection = new Connection(nullptr, id);
             connection->load(source, destination, element.points);
-            scene->addItem(connection);
+            if (scene)
+                scene->addItem(connection);
             insert(cend(), id, connection);
         }
         if (!goOn())

@@ -42,7 +42,8 @@ public:
     // missing from the set stays the original component).
     ItemSet cloneSet(bool pinUnselected) const;
 
-    // Creates the items of a read document in the scene, into this set, which starts empty:
+    // Creates the items of a read document in the scene (or outside any scene when it is null),
+    // into this set, which starts empty:
     // every component first (in document order), then every connection, each with an id from
     // takeNextId. A connection end names the first component of that name; a connection whose
     // ends do not both name one is left out, its id spent all the same. progress, when given,

@@ -1,6 +1,5 @@
 #include "settings/formkit.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QSpacerItem>
 
 #include "settings/numberfield.h"
+#include "settings/startfolder.h"
 
 namespace FormKit {
 
@@ -81,9 +81,7 @@ QString chooseExistingFile(QWidget *parent, const QString &caption, const QStrin
 {
     QFileDialog dialog(parent, caption);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // An empty stored folder means the current directory, which QDir gives for "".
-    const QDir lastDir(rememberedDir);
-    dialog.setDirectory(lastDir.exists() ? lastDir : QDir::home());
+    dialog.setDirectory(StartFolder::forFiles(rememberedDir));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter);
     if (dialog.exec() != QDialog::Accepted)

@@ -51,8 +51,8 @@ void setTabOrder(std::initializer_list<QWidget *> widgets);
 void setNormalFontStyle(QWidget *widget);
 
 // Lets the user pick an existing file, starting in rememberedDir (relative to the current
-// directory, empty for the current directory itself) or, when that folder is gone, in the
-// home folder. Returns the file as the file dialog gives it, empty when cancelled.
+// directory) or, when none is remembered or it is gone, where the user's documents are
+// (StartFolder). Returns the file as the file dialog gives it, empty when cancelled.
 QString chooseExistingFile(QWidget *parent, const QString &caption, const QString &rememberedDir,
                            const QString &filter);
 

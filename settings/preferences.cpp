@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 
 #include "model/numbertext.h"
@@ -23,6 +24,10 @@ Preferences::Preferences(QMainWindow *parent)
     form.listWidget->setCurrentRow(0);
 
     form.openLastCheck->setChecked(openLastNetwork());
+    form.recoveryCheck->setChecked(saveRecoveryCopies());
+    form.recoveryIntervalSpin->setEnabled(saveRecoveryCopies());
+    // Stored in seconds; shown in whole minutes, rounded up.
+    form.recoveryIntervalSpin->setValue((qMax(recoveryCopyInterval(), 1) + 59) / 60);
     form.defaultCPUPowerEdit->setText(numberText(defaultCPUPower()));
     form.defaultBandwidthEdit->setText(numberText(defaultBandwidth()));
     form.defaultLatencyEdit->setText(numberText(defaultLatency()));
@@ -63,6 +68,8 @@ void Preferences::accept()
     }
 
     setOpenLastNetwork(form.openLastCheck->checkState() == Qt::Checked);
+    setSaveRecoveryCopies(form.recoveryCheck->isChecked());
+    setRecoveryCopyInterval(form.recoveryIntervalSpin->value() * 60);
     setDefaultCPUPower(values[0]);
     setDefaultBandwidth(values[1]);
     setDefaultLatency(values[2]);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSpacerItem>
 #include <QStackedWidget>
 
@@ -47,7 +48,13 @@ void PreferencesUi::setupUi(QDialog *dialog)
     groupBox_3 = named<QGroupBox>(generalPage, "groupBox_3");
     gridLayout2 = grid(groupBox_3, "gridLayout2", 6, 9);
     openLastCheck = named<QCheckBox>(groupBox_3, "openLastCheck");
-    gridLayout2->addWidget(openLastCheck, 0, 0);
+    gridLayout2->addWidget(openLastCheck, 0, 0, 1, 2);
+    recoveryCheck = named<QCheckBox>(groupBox_3, "recoveryCheck");
+    gridLayout2->addWidget(recoveryCheck, 1, 0);
+    recoveryIntervalSpin = named<QSpinBox>(groupBox_3, "recoveryIntervalSpin");
+    recoveryIntervalSpin->setRange(1, 60);
+    gridLayout2->addWidget(recoveryIntervalSpin, 1, 1);
+    QObject::connect(recoveryCheck, &QCheckBox::toggled, recoveryIntervalSpin, &QSpinBox::setEnabled);
     gridLayout1->addWidget(groupBox_3, 0, 0);
 
     groupBox_4 = named<QGroupBox>(generalPage, "groupBox_4");
@@ -83,7 +90,7 @@ void PreferencesUi::setupUi(QDialog *dialog)
     std::tie(hboxLayout, okButton, cancelButton) = buttonRow(dialog, "okButton", "cancelButton");
     gridLayout->addLayout(hboxLayout, 1, 0, 1, 2);
 
-    setTabOrder({openLastCheck, defaultCPUPowerEdit, defaultBandwidthEdit, defaultLatencyEdit, okButton,
+    setTabOrder({openLastCheck, recoveryCheck, recoveryIntervalSpin, defaultCPUPowerEdit, defaultBandwidthEdit, defaultLatencyEdit, okButton,
                  cancelButton, listWidget});
 
     retranslateUi(dialog);
@@ -105,6 +112,9 @@ void PreferencesUi::retranslateUi(QDialog *dialog)
 
     groupBox_3->setTitle(tr("File"));
     openLastCheck->setText(tr("Open last network"));
+    recoveryCheck->setText(tr("Save a recovery copy of unsaved changes every"));
+    recoveryCheck->setToolTip(tr("After a crash, Tarvello offers the last copy at the next start"));
+    recoveryIntervalSpin->setSuffix(tr(" min"));
     groupBox_4->setTitle(tr("Simulation"));
     openOutputCheck->setText(tr("Open output window"));
     openOutputCheck->setToolTip(tr("Open window that shows all the output and errors of the script"));

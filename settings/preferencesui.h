@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
 class QWidget;
 
@@ -36,6 +37,8 @@ public:
     QGroupBox *groupBox_3 = nullptr;
     QGridLayout *gridLayout2 = nullptr;
     QCheckBox *openLastCheck = nullptr;
+    QCheckBox *recoveryCheck = nullptr;
+    QSpinBox *recoveryIntervalSpin = nullptr;
     QGroupBox *groupBox_4 = nullptr;
     QGridLayout *gridLayout3 = nullptr;
     QCheckBox *openOutputCheck = nullptr; // then the display flags' boxes

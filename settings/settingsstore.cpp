@@ -45,6 +45,8 @@ TARVELLO_BOOL_SETTING(showSimulationOutput, setShowSimulationOutput,
 TARVELLO_BOOL_SETTING(showSimulationErrors, setShowSimulationErrors,
                       "config/general/showSimulationErrors", true)
 TARVELLO_BOOL_SETTING(debugMode, setDebugMode, "config/general/debugMode", false)
+TARVELLO_BOOL_SETTING(saveRecoveryCopies, setSaveRecoveryCopies, "config/general/saveRecoveryCopies", true)
+TARVELLO_BOOL_SETTING(outputPanelShown, setOutputPanelShown, "window/outputPanel", false)
 
 #undef TARVELLO_BOOL_SETTING
 
@@ -60,3 +62,16 @@ QString lastOpenedDocument() { return read("file/lastOpenedDocument", QString())
 void setLastOpenedDocument(const QString &value) { write("file/lastOpenedDocument", value); }
 QString lastOpenedDocumentPath() { return read("file/lastOpenedDocumentPath", QString()).toString(); }
 void setLastOpenedDocumentPath(const QString &value) { write("file/lastOpenedDocumentPath", value); }
+
+QStringList recentDocuments() { return read("file/recentDocuments", QStringList()).toStringList(); }
+void setRecentDocuments(const QStringList &value) { write("file/recentDocuments", value); }
+
+int recoveryCopyInterval() { return read("config/general/recoveryCopyInterval", 60).toInt(); }
+void setRecoveryCopyInterval(int seconds) { write("config/general/recoveryCopyInterval", seconds); }
+
+QByteArray mainWindowGeometry() { return read("window/geometry", QByteArray()).toByteArray(); }
+void setMainWindowGeometry(const QByteArray &value) { write("window/geometry", value); }
+QByteArray mainWindowState() { return read("window/state", QByteArray()).toByteArray(); }
+void setMainWindowState(const QByteArray &value) { write("window/state", value); }
+QByteArray mainSplitterState() { return read("window/splitter", QByteArray()).toByteArray(); }
+void setMainSplitterState(const QByteArray &value) { write("window/splitter", value); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -42,3 +44,24 @@ QString lastOpenedDocument();
 void setLastOpenedDocument(const QString &value);
 QString lastOpenedDocumentPath();
 void setLastOpenedDocumentPath(const QString &value);
+
+// The documents last opened or saved, newest first (RecentDocuments keeps the list in order).
+QStringList recentDocuments();
+void setRecentDocuments(const QStringList &value);
+
+// Recovery copies of unsaved changes: whether they are written, and every how many seconds.
+bool saveRecoveryCopies();
+void setSaveRecoveryCopies(bool value);
+int recoveryCopyInterval();
+void setRecoveryCopyInterval(int seconds);
+
+// The main window as the user left it: geometry and tool bars (QMainWindow's own blobs), the
+// splitter between the drawing and the output panel, and whether that panel was shown.
+QByteArray mainWindowGeometry();
+void setMainWindowGeometry(const QByteArray &value);
+QByteArray mainWindowState();
+void setMainWindowState(const QByteArray &value);
+QByteArray mainSplitterState();
+void setMainSplitterState(const QByteArray &value);
+bool outputPanelShown();
+void setOutputPanelShown(bool value);

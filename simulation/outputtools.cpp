@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
@@ -129,12 +129,6 @@ OutputTools::OutputTools(OutputPanel *panel)
     layout->addWidget(edit, 1);
     layout->addWidget(filtered, 1);
 
-    // Ctrl+F belongs to the panel only while it (or this bar) has the focus.
-    auto *findKey = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(findKey, &QShortcut::activated, this, [this] {
-        findText->setFocus(Qt::ShortcutFocusReason);
-        findText->selectAll();
-    });
     connect(findText, &QLineEdit::textChanged, this, &OutputTools::highlight);
     connect(findText, &QLineEdit::returnPressed, this, [this] {
         find(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -153,6 +147,28 @@ OutputTools::OutputTools(OutputPanel *panel)
         if ((isFiltering() || !findText->text().isEmpty()) && !refilter.isActive())
             refilter.start();
     });
+}
+
+// Ctrl+F belongs to the panel while it (or this bar) has the focus, before the window's own
+// Ctrl+F (the drawing's find): the key, claimed here as it goes up from the focused widget,
+// reaches keyPressEvent instead of the window's shortcut.
+bool OutputTools::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Find)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void OutputTools::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::Find)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    findText->setFocus(Qt::ShortcutFocusReason);
+    findText->selectAll();
 }
 
 bool OutputTools::isFiltering() const

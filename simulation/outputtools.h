@@ -42,6 +42,10 @@ public Q_SLOTS:
     // Asks for a file and writes the run's whole output there.
     void saveOutput();
 
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void applyFilter();
     void highlight();

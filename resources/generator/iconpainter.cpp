@@ -14,6 +14,7 @@
 // same coordinates at twice the scale, its outlines two pixels wide.
 
 #include "actionicons.h"
+#include "applicationicon.h"
 #include "components.h"
 #include "painting.h"
 #include "toolicons.h"
@@ -27,35 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The application: a small network (three nodes around a link) on a blue tile.
-QImage paintDesignerIcon(qreal ratio)
-{
-    QImage image = canvas(32, ratio);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-    fillOutlined(p, tile, blue);
-    innerHighlight(p, tile, 110);
-
-    // Node boxes centred on whole x and half y coordinates keep their edges sharp.
-    const QPointF hub(16, 16);
-    const std::vector<QPointF> nodes{{8, 8.5}, {24, 8.5}, {16, 24.5}};
-    p.setPen(QPen(Qt::white, 1.6));
-    for (const QPointF &node : nodes)
-        p.drawLine(hub, node);
-    for (const QPointF &node : nodes) {
-        QPainterPath box;
-        box.addRoundedRect(QRectF(node.x() - 3.5, node.y() - 3, 7, 6), 1, 1);
-        fillOutlined(p, box, paper);
-        p.setPen(QPen(steel.base, 1));
-        p.drawLine(QPointF(node.x() - 1.5, node.y() + 1), QPointF(node.x() + 1.5, node.y() + 1));
-    }
-    fillOutlined(p, circle(hub, 3.5), green);
-    innerHighlight(p, circle(hub, 3.5), 140);
-    return image;
-}
 
 // The "General" page: a gear.
 QImage paintGeneralPage(qreal ratio)
@@ -110,7 +82,7 @@ std::vector<std::pair<QString, QImage>> allPictures(qreal ratio)
     for (auto &&more : {paintViewIcons(ratio), paintToolIcons(ratio)})
         pictures.insert(pictures.end(), more.begin(), more.end());
     pictures.insert(pictures.end(), {
-        {"designer-icon-32.png", paintDesignerIcon(ratio)},
+        {"designer-icon-32.png", paintApplicationIcon(qRound(32 * ratio))},
         {"gridnode-icon.png", paintGridNode(32, ratio)},
         {"link-icon.png", paintLink(32, ratio)},
         {"link-comp.png", paintLink(48, ratio)},

@@ -246,7 +246,8 @@ void TstDocumentCommands::openFromTheDialog()
 
     QCOMPARE(caption, QStringLiteral("Open Grid Network File"));
     QCOMPARE(filters, QStringList{QStringLiteral("Network Files (*.net)")});
-    QCOMPARE(startDir, QDir::currentPath());
+    // Nothing opened or saved before: the home folder, never the program's own folder.
+    QCOMPARE(startDir, QDir::homePath());
     QCOMPARE(window.networkName(), QStringLiteral("Grid1"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Grid1 - Tarvello"));
     QVERIFY(!window.ui().actionFile_Save->isEnabled());
@@ -261,7 +262,7 @@ void TstDocumentCommands::openFromTheDialog()
             ids << static_cast<DesignerItem *>(item)->id();
     }
 
-    // The second time the dialog starts where the first document was chosen, and the items
+    // The second time the dialog starts in the folder of the document now open, and the items
     // of the new document get ids after those given before.
     QDir::setCurrent(QDir::rootPath());
     ModalScript again;

@@ -1,9 +1,11 @@
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -70,9 +72,9 @@ void TstNetsmith::actionStatesAtStart_data()
     QTest::addRow("stop disabled") << "actionStop" << false << true << false;
     QTest::addRow("pause disabled") << "actionPause" << false << true << false;
     QTest::addRow("display graphics disabled") << "actionDisplay_Graphics" << false << true << false;
-    QTest::addRow("copy hidden") << "actionCopy" << false << false << false;
-    QTest::addRow("paste hidden") << "action_Paste" << false << false << false;
-    QTest::addRow("cut hidden") << "actionCu_t" << false << false << false;
+    QTest::addRow("copy shown") << "actionCopy" << true << true << false;
+    QTest::addRow("paste disabled with an empty clipboard") << "action_Paste" << false << true << false;
+    QTest::addRow("cut shown") << "actionCu_t" << true << true << false;
     QTest::addRow("run enabled") << "actionRun" << true << true << false;
 }
 
@@ -82,6 +84,7 @@ void TstNetsmith::actionStatesAtStart()
     QFETCH(bool, enabled);
     QFETCH(bool, visible);
     QFETCH(bool, checked);
+    QGuiApplication::clipboard()->clear();
     Netsmith window;
     auto *a = window.findChild<QAction *>(action);
     QVERIFY2(a, qPrintable(action));
@@ -142,12 +145,13 @@ void TstNetsmith::menusInOrder_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("entries");
     QTest::addRow("file") << "menu_File"
-                          << QStringList{"action_New", "actionFile_Open", "actionFile_Save", "actionSave_As", "-",
-                                         "actionExport_SimGrid_Platform", "-", "action_NetworkProperties", "-",
-                                         "actionE_xit"};
+                          << QStringList{"action_New", "actionFile_Open", "menuOpen_Recent", "actionFile_Save",
+                                         "actionSave_As", "-", "actionExport_Drawing", "actionExport_SimGrid_Platform",
+                                         "-", "action_NetworkProperties", "-", "actionE_xit"};
     QTest::addRow("edit") << "menuEdit"
                           << QStringList{"actionEditUndo", "actionEditRedo", "-", "actionCu_t", "actionCopy",
-                                         "action_Paste", "actionDelete_Components", "-", "actionSelect_All", "-"};
+                                         "action_Paste", "actionDuplicate", "actionDelete_Components", "-",
+                                         "actionSelect_All", "-", "actionFind"};
     QTest::addRow("network") << "menuNetwork"
                              << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "-",
                                             "actionCheck_Network"};
@@ -156,13 +160,19 @@ void TstNetsmith::menusInOrder_data()
                                 << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",
                                                "actionStep", "actionStop", "-", "actionRun_Sweep", "-",
                                                "actionClear", "-", "actionDisplay_Graphics", "actionTimeline"};
+    QTest::addRow("help") << "menu_Help"
+                          << QStringList{"actionUser_Guide", "actionKeyboard_Shortcuts", "-", "action_About"};
 }
 
 static QStringList entriesOf(const QList<QAction *> &actions)
 {
     QStringList names;
-    for (QAction *a : actions)
-        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            names << QStringLiteral("-");
+        else
+            names << (a->menu() ? a->menu()->objectName() : a->objectName());
+    }
     return names;
 }
 

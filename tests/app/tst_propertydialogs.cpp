@@ -130,7 +130,7 @@ void TstPropertyDialogs::formsAreBuiltAsDescribed_data()
                           << QStringList{"label=Name:", "label_2=Bandwidth:", "label_3=Latency:"}
                           << QStringList{"nameEdit", "bandwidthEdit", "latencyEdit"}
                           << QStringList{"", "bytes/s", "seconds"} << QSize(281, 132) << 4;
-    QTest::addRow("network") << "Properties" << "Dialog" << QStringList{"label=Network Name:"}
+    QTest::addRow("network") << "Properties" << "Network Properties" << QStringList{"label=Network Name:"}
                              << QStringList{"nameEdit"} << QStringList{""} << QSize(300, 100) << 9;
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -12,6 +14,7 @@
 
 #include <functional>
 
+#include "settings/settingsstore.h"
 #include "support/filechoice.h"
 #include "support/strayboxguard.h"
 
@@ -60,16 +63,38 @@ inline void answerMessage(Message *message)
     });
 }
 
-// The folders a file dialog may start in, one row each: the folder remembered (made here as
-// `remembered`), none remembered (the current folder), one remembered that is gone (home).
-// "@" in startDir stands for the current folder and "~" for the home folder.
+// The folders a file dialog may start in, one row each, with the last document recorded
+// (relative to the current folder; made on disk when documentOnDisk is set): the folder
+// remembered (made here as `remembered`) wins; without one, or when it is gone, the folder of
+// the last document; without that, the home folder. "@" in startDir stands for the current
+// folder and "~" for the home folder.
 inline void addStartFolderRows(const QString &remembered)
 {
     QTest::addColumn<QString>("storedDir");
+    QTest::addColumn<QString>("lastDocument");
+    QTest::addColumn<bool>("documentOnDisk");
     QTest::addColumn<QString>("startDir");
-    QTest::addRow("remembered folder") << remembered << "@/" + remembered;
-    QTest::addRow("nothing remembered") << "" << "@";
-    QTest::addRow("remembered folder gone") << "vanished" << "~";
+    QTest::addRow("remembered folder") << remembered << "networks/grid.net" << true << "@/" + remembered;
+    QTest::addRow("nothing remembered, no document") << "" << "" << false << "~";
+    QTest::addRow("nothing remembered: the document's folder") << "" << "networks/grid.net" << true << "@/networks";
+    QTest::addRow("remembered folder gone: the document's folder")
+        << "vanished" << "networks/grid.net" << true << "@/networks";
+    QTest::addRow("remembered folder and document gone") << "vanished" << "gone/grid.net" << false << "~";
+}
+
+// Records the last document of a start folder row, made on disk as the row says.
+inline void recordLastDocument(const QString &lastDocument, bool onDisk)
+{
+    if (lastDocument.isEmpty())
+        return;
+    const QString path = QDir::current().absoluteFilePath(lastDocument);
+    if (onDisk) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<network/>\n");
+    }
+    setLastOpenedDocument(path);
 }
 
 inline QString startFolder(QString startDir)

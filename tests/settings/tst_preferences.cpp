@@ -3,9 +3,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
+
+#include <iterator>
 
 #include "modalanswer.h"
 #include "settingstestscope.h"
@@ -32,7 +35,9 @@ const struct
     {"showSimOutputCheck", "config/general/showSimulationOutput", true},
     {"showSimErrorsCheck", "config/general/showSimulationErrors", true},
     {"debugModeCheck", "config/general/debugMode", false},
+    {"recoveryCheck", "config/general/saveRecoveryCopies", true},
 };
+constexpr int checkCount = int(std::size(checkRows));
 
 const char *const numberKeys[] = {"config/network/defaultCPUPower", "config/network/defaultBandwidth",
                                   "config/network/defaultLatency"};
@@ -81,6 +86,8 @@ private Q_SLOTS:
     void checkBoxesAreWritten();
     void cancelWritesNothing();
     void pageListSwitchesPages();
+    void recoveryIntervalInMinutes_data();
+    void recoveryIntervalInMinutes();
 
 private:
     std::optional<SettingsTestScope> scope;
@@ -286,11 +293,11 @@ void TstPreferences::confirmingUnchangedValuesKeepsThemExact()
 void TstPreferences::checkBoxesAreWritten_data()
 {
     QTest::addColumn<int>("pattern"); // bit i is the state of checkRows[i]
-    QTest::addRow("as on a fresh profile") << 0b011011111;
-    QTest::addRow("all on") << 0b111111111;
+    QTest::addRow("as on a fresh profile") << 0b1011011111;
+    QTest::addRow("all on") << 0b1111111111;
     QTest::addRow("all off") << 0;
-    QTest::addRow("alternating") << 0b101010101;
-    QTest::addRow("alternating the other way") << 0b010101010;
+    QTest::addRow("alternating") << 0b0101010101;
+    QTest::addRow("alternating the other way") << 0b1010101010;
 }
 
 void TstPreferences::checkBoxesAreWritten()
@@ -299,12 +306,12 @@ void TstPreferences::checkBoxesAreWritten()
 
     Preferences dialog(nullptr);
     dialog.show();
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < checkCount; ++i)
         dialog.findChild<QCheckBox *>(checkRows[i].check)->setChecked(pattern & (1 << i));
     dialog.ui().okButton->click();
 
     // Every preference reaches the file, changed or not.
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < checkCount; ++i) {
         QVERIFY2(valueOnDisk(checkRows[i].key).isValid(), checkRows[i].key);
         QCOMPARE(valueOnDisk(checkRows[i].key).toBool(), bool(pattern & (1 << i)));
     }
@@ -313,7 +320,7 @@ void TstPreferences::checkBoxesAreWritten()
 
     // And the next dialog shows what was written.
     Preferences next(nullptr);
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < checkCount; ++i)
         QCOMPARE(next.findChild<QCheckBox *>(checkRows[i].check)->isChecked(), bool(pattern & (1 << i)));
 }
 
@@ -362,6 +369,45 @@ void TstPreferences::pageListSwitchesPages()
     QCOMPARE(dialog.ui().pagesWidget->currentWidget(), dialog.ui().generalPage);
     QVERIFY(dialog.ui().okButton->isVisible());
     QVERIFY(dialog.ui().cancelButton->isVisible());
+}
+
+// The interval is stored in seconds and shown in whole minutes, rounded up; the field is
+// usable only while copies are written.
+void TstPreferences::recoveryIntervalInMinutes_data()
+{
+    QTest::addColumn<QVariant>("storedSeconds"); // invalid: nothing stored
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("shownMinutes");
+    QTest::addColumn<int>("typedMinutes");
+    QTest::addRow("fresh profile: every minute") << QVariant() << true << 1 << 5;
+    QTest::addRow("90 seconds show as 2 minutes") << QVariant(90) << true << 2 << 2;
+    QTest::addRow("a few seconds show as 1 minute") << QVariant(5) << true << 1 << 60;
+    QTest::addRow("switched off") << QVariant(600) << false << 10 << 3;
+}
+
+void TstPreferences::recoveryIntervalInMinutes()
+{
+    QFETCH(QVariant, storedSeconds);
+    QFETCH(bool, enabled);
+    QFETCH(int, shownMinutes);
+    QFETCH(int, typedMinutes);
+    if (storedSeconds.isValid())
+        setRecoveryCopyInterval(storedSeconds.toInt());
+    setSaveRecoveryCopies(enabled);
+
+    Preferences dialog(nullptr);
+    dialog.show();
+    QSpinBox *minutes = dialog.ui().recoveryIntervalSpin;
+    QCOMPARE(minutes->value(), shownMinutes);
+    QCOMPARE(minutes->isEnabled(), enabled);
+    dialog.ui().recoveryCheck->setChecked(!enabled);
+    QCOMPARE(minutes->isEnabled(), !enabled);
+    dialog.ui().recoveryCheck->setChecked(enabled);
+
+    minutes->setValue(typedMinutes);
+    dialog.ui().okButton->click();
+    QCOMPARE(valueOnDisk("config/general/recoveryCopyInterval").toInt(), typedMinutes * 60);
+    QCOMPARE(valueOnDisk("config/general/saveRecoveryCopies").toBool(), enabled);
 }
 
 QTEST_MAIN(TstPreferences)

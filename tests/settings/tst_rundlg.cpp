@@ -193,12 +193,15 @@ void TstRunDlg::deployFileChosenThroughFileDialog_data()
 void TstRunDlg::deployFileChosenThroughFileDialog()
 {
     QFETCH(QString, storedDir);
+    QFETCH(QString, lastDocument);
+    QFETCH(bool, documentOnDisk);
     QFETCH(QString, startDir);
     addThreeTemplates();
     QDir::current().mkpath("deploy");
     QDir::current().mkpath("other");
     writeFile("other/chosen.xml");
     globalSettings()->setValue("deploy/deployTemplateDir", storedDir);
+    recordLastDocument(lastDocument, documentOnDisk);
 
     RunDlg dialog(nullptr);
     dialog.show();

@@ -304,11 +304,14 @@ void TstScriptPrefs::scriptChosenThroughFileDialog_data()
 void TstScriptPrefs::scriptChosenThroughFileDialog()
 {
     QFETCH(QString, storedDir);
+    QFETCH(QString, lastDocument);
+    QFETCH(bool, documentOnDisk);
     QFETCH(QString, startDir);
     QDir::current().mkpath("scripts");
     QDir::current().mkpath("other");
     writeFile("other/chosen.py");
     globalSettings()->setValue("templates/lastTemplateDir", storedDir);
+    recordLastDocument(lastDocument, documentOnDisk);
     const QString chosen = QDir::current().absoluteFilePath("other/chosen.py");
 
     ScriptPrefs dialog(nullptr, QString());

@@ -36,6 +36,8 @@ void TstSettingsStore::boolDefaults_data()
     QTest::addRow("simulationOutput") << BoolGetter(&showSimulationOutput) << true;
     QTest::addRow("simulationErrors") << BoolGetter(&showSimulationErrors) << true;
     QTest::addRow("debugMode") << BoolGetter(&debugMode) << false;
+    QTest::addRow("saveRecoveryCopies") << BoolGetter(&saveRecoveryCopies) << true;
+    QTest::addRow("outputPanelShown") << BoolGetter(&outputPanelShown) << false;
 }
 
 void TstSettingsStore::boolDefaults()
@@ -52,6 +54,9 @@ void TstSettingsStore::numberAndPathDefaults()
     QCOMPARE(defaultLatency(), 0.0005);
     QVERIFY(lastOpenedDocument().isEmpty());
     QVERIFY(lastOpenedDocumentPath().isEmpty());
+    QCOMPARE(recoveryCopyInterval(), 60);
+    QVERIFY(recentDocuments().isEmpty());
+    QVERIFY(mainWindowGeometry().isEmpty());
 }
 
 // Reads the INI file with a separate QSettings object, so the check sees what is on disk and

@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,18 +151,26 @@ void TstOutputTools::findHighlightsAndGoesRound()
 }
 
 // Ctrl+F goes to the panel's find field while the panel has the focus; elsewhere in the
-// window it is left to others (the drawing's own find).
+// window it is the window's own Ctrl+F (the drawing's find).
 void TstOutputTools::ctrlFBelongsToThePanelOnly()
 {
     PanelFixture f;
+    QAction windowFind;
+    windowFind.setShortcut(QKeySequence::Find);
+    f.window.addAction(&windowFind);
+    QSignalSpy windowFound(&windowFind, &QAction::triggered);
     f.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     f.other->setFocus();
     QTest::keyClick(f.other, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(windowFound.size(), 1);
     QVERIFY(f.other->hasFocus());
-    f.edit->setFocus();
-    QTest::keyClick(f.edit, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(f.tools->findField()->hasFocus());
+    for (QWidget *focused : {static_cast<QWidget *>(f.edit), static_cast<QWidget *>(f.tools->nameField())}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(f.tools->findField()->hasFocus());
+        QCOMPARE(windowFound.size(), 1);
+    }
 }
 
 // The transcript holds the lines the bounded panel dropped; the saved file has them all.

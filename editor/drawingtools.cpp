@@ -1,0 +1,47 @@
+#include "editor/drawingtools.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGraphicsView>
+
+#include "editor/exportdrawingdialog.h"
+#include "editor/findbar.h"
+#include "editor/networkclipboard.h"
+#include "editor/selectionnudger.h"
+#include "editor/viewnavigator.h"
+#include "model/windowtexts.h"
+
+DrawingTools::DrawingTools(EditingContext *context, QGraphicsView *view, QBoxLayout *findBarLayout,
+                           const Actions &actions, QWidget *window)
+    : QObject(window)
+    , context(context)
+    , window(window)
+    , viewNavigator(new ViewNavigator(view, this))
+    , finder(new FindBar(context, viewNavigator))
+    , networkClipboard(new NetworkClipboard(context, view, window, this))
+    , selectionNudger(new SelectionNudger(context, view, this))
+{
+    findBarLayout->addWidget(finder);
+
+    connect(actions.zoomIn, &QAction::triggered, viewNavigator, &ViewNavigator::zoomIn);
+    connect(actions.zoomOut, &QAction::triggered, viewNavigator, &ViewNavigator::zoomOut);
+    connect(actions.actualSize, &QAction::triggered, viewNavigator, &ViewNavigator::actualSize);
+    connect(actions.fitNetwork, &QAction::triggered, viewNavigator, &ViewNavigator::fitNetwork);
+    connect(viewNavigator, &ViewNavigator::zoomChanged, this, &DrawingTools::zoomChanged);
+    connect(actions.find, &QAction::triggered, finder, &FindBar::open);
+    connect(actions.copy, &QAction::triggered, networkClipboard, &NetworkClipboard::copy);
+    connect(actions.cut, &QAction::triggered, networkClipboard, &NetworkClipboard::cut);
+    connect(actions.paste, &QAction::triggered, networkClipboard, &NetworkClipboard::paste);
+    connect(actions.duplicate, &QAction::triggered, networkClipboard, &NetworkClipboard::duplicate);
+    connect(networkClipboard, &NetworkClipboard::pasteAvailable, actions.paste, &QAction::setEnabled);
+    connect(networkClipboard, &NetworkClipboard::message, this, &DrawingTools::message);
+    connect(actions.exportDrawing, &QAction::triggered, this, &DrawingTools::exportDrawing);
+    actions.paste->setEnabled(networkClipboard->canPaste());
+}
+
+void DrawingTools::exportDrawing()
+{
+    ExportDrawingDialog dialog(context, window);
+    if (dialog.exec() == QDialog::Accepted)
+        Q_EMIT message(WindowTexts::tr("Drawing exported to %1").arg(dialog.exportedPath()));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The folder a file dialog starts in: where the user works, never the folder of the
+// executable. Each candidate is taken only when it still exists; the home folder is the last.
+class StartFolder
+{
+public:
+    // For network documents: the folder of the current document (a null path when it has
+    // never been saved), else the folder the last document was opened from or saved to.
+    static QString forDocuments(const QString &currentDocument);
+    // For scripts and deployment files: the folder remembered for them (relative to the
+    // current directory; empty when none is), else the folder of the last document.
+    static QString forFiles(const QString &rememberedDir);
+
+private:
+    static QString lastDocumentFolder();
+};
