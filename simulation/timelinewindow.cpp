@@ -74,11 +74,17 @@ void TimelineWindow::updateNote()
 {
     const RunRecord &record = analysis->record();
     QString text;
-    if (analysis->hosts().isEmpty())
+    if (analysis->hosts().isEmpty()) {
         text = tr("No run yet: the timeline shows the next run of a template.");
-    else
-        text = tr("Events recorded: %1").arg(record.totalCount());
-    text += tr(". Ctrl and the wheel zoom, a drag selects a stretch of time, a double click "
+    } else {
+        text = tr("Events recorded: %1.").arg(record.totalCount());
+        // A very long run keeps only its newest events in detail.
+        if (record.summarisedCount() > 0)
+            text += tr(" The first %1, up to %2 s, are left out of the timeline and its CSV table; the statistics count them.")
+                        .arg(record.summarisedCount())
+                        .arg(QString::number(record.summarisedUntil(), 'g', 6));
+    }
+    text += tr(" Ctrl and the wheel zoom, a drag selects a stretch of time, a double click "
                "shows the whole run; a click on a bar selects its host on the drawing.");
     note->setText(text);
 }

@@ -63,6 +63,11 @@ void TstBatchRun::sameLinesAsTheWindow()
     QVERIFY2(running > 0, qPrintable(window.join('\n')));
     window = window.mid(running + 1);
     QVERIFY(window.contains("Main function returned 0"));
+    // The window adds the run's statistics, a line and one per host (its wall time differs
+    // from run to run); tarvello-run prints none.
+    const qsizetype statistics = window.indexOf(QRegularExpression("Run statistics: .*"));
+    QVERIFY2(statistics > 0, qPrintable(window.join('\n')));
+    window.remove(statistics, 1 + 3);
 
     const RunProcess::Result result =
         RunProcess::run({RunWindow::examplesDir() + "/grid.net", scriptPath, deployPath});
