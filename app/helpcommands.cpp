@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "app/aboutdialog.h"
-#include "app/installlayout.h"
+#include "simulation/installlayout.h"
 #include "app/shortcutsdialog.h"
 #include "app/userguidewindow.h"
 #include "model/windowtexts.h"

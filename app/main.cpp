@@ -5,7 +5,7 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "app/installlayout.h"
+#include "simulation/installlayout.h"
 #include "app/messageboxwidth.h"
 #include "app/netsmith.h"
 #include "editor/newgridnode.h"

@@ -1,11 +1,13 @@
 // tarvello-run: runs Tarvello's simulations without a window (see RunCommand and
 // `tarvello-run --help`). It is built from the same libraries as the application and, like
-// it, finds the Python side of a run next to its executable.
+// it, finds the Python side of a run from its executable: in the build folder or, installed,
+// under share/tarvello.
 #include <QApplication>
 #include <QTextStream>
 
 #include "batch/interruptsignal.h"
 #include "batch/runcommand.h"
+#include "simulation/installlayout.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvello-run"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELLO_RUN_VERSION));
+
+    InstallLayout::ofApplication().addPythonSideToSearchPath();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

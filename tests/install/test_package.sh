@@ -37,6 +37,7 @@ done
 echo "== What it holds"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/contents"
 for file in /usr/bin/tarvello \
+            /usr/bin/tarvello-run \
             /usr/share/applications/tarvello.desktop \
             /usr/share/mime/packages/tarvello.xml \
             /usr/share/tarvello/python/sgui-tools.py \
@@ -96,6 +97,16 @@ rm -rf "$work/config"
 (cd "$root/usr/share/tarvello/examples" && offscreen "$program" --test-quit grid.net) \
     > "$work/relative.txt" 2>&1 && grep -q "lastOpenedDocument=$example" "$work/config/Tarvello/Tarvello.ini" \
     && pass "a relative file name opens" || { fail "a relative file name"; cat "$work/relative.txt"; }
+
+# The runner without a window runs an example from the installed tree to its end.
+examples=$root/usr/share/tarvello/examples
+if run "$root/usr/bin/tarvello-run" "$examples/grid.net" "$examples/master_worker.py" \
+        "$examples/master_worker_deployment.xml" --out "$work/run" > "$work/batch.txt" 2>&1 \
+        && grep -q "SimulationTime" "$work/batch.txt"; then
+    pass "tarvello-run ran an example from the installed tree"
+else
+    fail "tarvello-run on an example"; cat "$work/batch.txt"
+fi
 
 echo "== Registered with the desktop"
 update-mime-database "$root/usr/share/mime" > /dev/null 2>&1 || true

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/installlayout.h"
+#include "simulation/installlayout.h"
 #include "simulation/guithreadpython.h"
 
 // Where the program finds its Python side, its examples and its guide: in the build tree, or

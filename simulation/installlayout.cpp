@@ -1,6 +1,6 @@
 #include <Python.h>
 
-#include "app/installlayout.h"
+#include "simulation/installlayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
