@@ -2,6 +2,8 @@
 
 #include "simulation/pythonenvironment.h"
 
+#include <csignal>
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -93,6 +95,10 @@ PythonEnvironment::PythonEnvironment()
     }
 
     ownsPython = true;
+    // Python's handlers would also have ignored SIGPIPE. A control byte written to a simulation
+    // child that has just exited must fail with EPIPE, which the Python side expects, rather
+    // than end the application.
+    std::signal(SIGPIPE, SIG_IGN);
     // Initialisation leaves the lock with this thread; give it up so that every thread,
     // this one included, enters the same way.
     mainState = PyEval_SaveThread();

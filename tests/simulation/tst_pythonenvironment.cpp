@@ -22,6 +22,7 @@ private Q_SLOTS:
     void nestedLockPassesThrough();
     void unlockLetsAnotherThreadRunPython();
     void borrowedInterpreterIsNotFinalized();
+    void writeToAGoneChildFailsWithoutEndingTheProcess();
     void cleanupTestCase();
 };
 
@@ -146,6 +147,20 @@ void TstPythonEnvironment::borrowedInterpreterIsNotFinalized()
     QVERIFY(Py_IsInitialized());
     PythonSnippet python;
     QCOMPARE(python.eval(QStringLiteral("1 + 1")), QStringLiteral("2"));
+}
+
+// Pausing a run whose child has just exited writes to a pipe nobody reads any more.
+void TstPythonEnvironment::writeToAGoneChildFailsWithoutEndingTheProcess()
+{
+    PythonSnippet python;
+    const QString error = python.run(QStringLiteral("import os\n"
+                                                    "r, w = os.pipe()\n"
+                                                    "os.close(r)\n"
+                                                    "try:\n"
+                                                    "    os.write(w, b'h')\n"
+                                                    "finally:\n"
+                                                    "    os.close(w)\n"));
+    QVERIFY2(error.contains(QStringLiteral("BrokenPipeError")), qPrintable(error));
 }
 
 void TstPythonEnvironment::cleanupTestCase()
