@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -133,8 +134,8 @@ int main(int argc, char *argv[])
         const QString deploy = folder.filePath(length + ".xml");
         const double child = medianOf(
             QStringLiteral("/usr/bin/python3"),
-            {"-E", "-u", QStringLiteral(TARVELLO_BUILD_DIR "/gridsim_child.py"), "--records", "1", "--script", script,
-             "--module", "master_worker", "--platform", platform, "--deployment", deploy});
+            {"-E", "-u", QStringLiteral(TARVELLO_BUILD_DIR "/gridsim_child.py"), "--records", "1", "--directory",
+             QFileInfo(script).absolutePath(), "--module", "master_worker", "--platform", platform, "--deployment", deploy});
         const double run = medianOf(program(), {folder.filePath("grid.net"), script, deploy, "--quiet"});
         std::printf("%s master and workers: child alone %.3f s, tarvello-run %.3f s, ratio %.2f (goal <= %.1f)\n",
                     qPrintable(length), child, run, run / child, overheadGoal);
