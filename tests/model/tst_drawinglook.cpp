@@ -227,15 +227,17 @@ void TstDrawingLook::plateCoversTheTextInsideTheItem()
         QVERIFY2(channelDistance(pixel, expected.rgb()) <= 12,
                  qPrintable(QStringLiteral("%1 at (%2, %3)").arg(QColor(pixel).name()).arg(at.x()).arg(at.y())));
     }
-    // Nothing of it outside the item's rectangle, which the view repaints with the item.
-    const QRect ring = pixelsInside(item).adjusted(-3, -3, 3, 3);
-    for (int x = ring.left(); x <= ring.right(); ++x) {
-        for (int y : {ring.top(), ring.top() + 1, ring.bottom() - 1, ring.bottom()})
-            QCOMPARE(image.pixel(x, y), qRgb(0, 0, 0));
+    // Nothing of it on the pixels the item's edges pass through, nor on the next ones out (but
+    // for the faint bleed of antialiasing): the view repaints the item's rectangle only.
+    const QRect edges(QPoint(qFloor(item.left()), qFloor(item.top())), QPoint(qCeil(item.right()) - 1, qCeil(item.bottom()) - 1));
+    const auto dark = [&image](int x, int y) { return channelDistance(image.pixel(x, y), qRgb(0, 0, 0)) <= 16; };
+    for (int x = edges.left() - 1; x <= edges.right() + 1; ++x) {
+        for (int y : {edges.top() - 1, edges.top(), edges.bottom(), edges.bottom() + 1})
+            QVERIFY2(dark(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     }
-    for (int y = ring.top(); y <= ring.bottom(); ++y) {
-        for (int x : {ring.left(), ring.left() + 1, ring.right() - 1, ring.right()})
-            QCOMPARE(image.pixel(x, y), qRgb(0, 0, 0));
+    for (int y = edges.top() - 1; y <= edges.bottom() + 1; ++y) {
+        for (int x : {edges.left() - 1, edges.left(), edges.right(), edges.right() + 1})
+            QVERIFY2(dark(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     }
 }
 
