@@ -10,10 +10,12 @@ class SelectionMarker : public QGraphicsRectItem
 public:
     SelectionMarker(const QRectF &area, QGraphicsItem *parent);
 
-    // The square drawn, centred on the area, in the marker's coordinates.
-    QRectF drawnRect() const;
     static QColor color();
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    // The square drawn, centred on the area, in the marker's coordinates.
+    QRectF drawnRect() const;
 };

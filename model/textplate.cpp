@@ -14,11 +14,6 @@ const qreal stripWidth = 2.5;
 
 } // namespace
 
-QRectF TextPlate::rect(const QRectF &itemRect)
-{
-    return itemRect.adjusted(1, 1, -1, -1);
-}
-
 QColor TextPlate::fillColor(Kind kind)
 {
     QColor color = kind == RunMessage ? QColor(255, 246, 196) : QColor(252, 252, 250);
@@ -28,26 +23,26 @@ QColor TextPlate::fillColor(Kind kind)
 
 void TextPlate::paint(QPainter *painter, const QRectF &itemRect, Kind kind)
 {
-    const QRectF plate = rect(itemRect);
+    const QRectF plate = itemRect.adjusted(1, 1, -1, -1);
     if (plate.isEmpty())
         return;
+    // The border's stroke runs half a unit inside the plate's edge, so all of it lies within.
+    const QRectF outline = plate.adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor border = kind == RunMessage ? QColor(205, 150, 30) : QColor(150, 155, 160, 200);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    // The border's half width inside the plate keeps the whole stroke within the item.
-    QPen pen(border, 1);
-    painter->setPen(pen);
+    painter->setPen(QPen(border, 1));
     painter->setBrush(fillColor(kind));
-    painter->drawRoundedRect(plate.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter->drawRoundedRect(outline, radius, radius);
     if (kind == RunMessage) {
-        // The strip says "left by the last run" at a glance, next to the names' grey plates.
-        QPainterPath strip;
-        strip.addRoundedRect(plate.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        // The strip tells a run's message from a name at a glance.
+        QPainterPath rounded;
+        rounded.addRoundedRect(outline, radius, radius);
         QPainterPath left;
         left.addRect(QRectF(plate.topLeft(), QSizeF(stripWidth, plate.height())));
         painter->setPen(Qt::NoPen);
         painter->setBrush(border);
-        painter->drawPath(strip.intersected(left));
+        painter->drawPath(rounded.intersected(left));
     }
     painter->restore();
 }

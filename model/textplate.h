@@ -18,8 +18,6 @@ public:
         RunMessage
     };
 
-    // The plate's rectangle for an item's rectangle.
-    static QRectF rect(const QRectF &itemRect);
     static void paint(QPainter *painter, const QRectF &itemRect, Kind kind);
     static QColor fillColor(Kind kind);
 };
