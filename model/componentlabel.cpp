@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "model/textplate.h"
+
 namespace {
 
 // The blank a text document leaves around its text.
@@ -131,6 +133,10 @@ QRectF ComponentLabel::boundingRect() const
 void ComponentLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     layOut();
+    if (plain.isEmpty())
+        return;
+    // Under the text, and under a right-to-left text's child item too.
+    TextPlate::paint(painter, boundingRect(), TextPlate::Label);
     if (paragraphs.empty())
         return;
     painter->save();

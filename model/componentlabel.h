@@ -15,7 +15,8 @@ class QTextLayout;
 // shows it (a margin of 4 around the text, one paragraph per line), without the text document
 // and editing machinery each such item carries, which cost more time and memory than all the
 // rest of a component. Text with right-to-left parts, whose paragraphs a document aligns by
-// rules of its own, is shown by a QGraphicsTextItem child instead.
+// rules of its own, is shown by a QGraphicsTextItem child instead. A text that is not empty
+// lies on a light plate that fills the label's rectangle but for a unit all round.
 class ComponentLabel : public QGraphicsItem
 {
 public:

@@ -5,6 +5,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include "model/designercomponent.h"
@@ -45,6 +46,21 @@ public:
         const QLineF segment = line();
         return QRectF(segment.p1(), segment.p2()).normalized().adjusted(-width, -width, width, width);
     }
+
+    // The line one unit wide, whatever the pen: clicks and the rubber band find a segment
+    // where they always did, however wide it is drawn.
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.moveTo(line().p1());
+        path.lineTo(line().p2());
+        QPainterPathStroker stroker;
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setWidth(1);
+        QPainterPath outline = stroker.createStroke(path);
+        outline.addPath(path);
+        return outline;
+    }
 };
 
 } // namespace
@@ -61,10 +77,7 @@ Connection::~Connection() = default;
 QGraphicsLineItem *Connection::newSegment()
 {
     auto *segment = new Segment(this);
-    QPen pen = segment->pen();
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setColor(Qt::gray);
-    segment->setPen(pen);
+    segment->setPen(pen());
     return segment;
 }
 
@@ -153,10 +166,20 @@ QPainterPath Connection::shape() const
     return path;
 }
 
-void Connection::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+QPen Connection::pen()
 {
-    for (QGraphicsLineItem *segment : std::as_const(segmentList))
-        segment->paint(painter, option, widget);
+    // Dark slate grey, one and a half pixels at any zoom: it reads on white and under the
+    // pictures' colours, and stays lighter than the black of the texts.
+    QPen pen(QColor(47, 79, 79), 1.5);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void Connection::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // The segments are child items and draw themselves, each once.
 }
 
 QList<QPointF> Connection::points() const

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointer>
 #include <QPointF>
 
@@ -48,6 +49,8 @@ public:
     // While a connection is drawn: runs the first segment from the source anchor to the point.
     void setLooseEnd(const QPointF &point);
 
+    // The pen every segment is drawn with.
+    static QPen pen();
     // Where a connection meets a component: the middle of its width, half its picture down.
     static QPointF anchor(const DesignerComponent *component);
 

@@ -9,6 +9,7 @@
 
 #include "model/componentlabel.h"
 #include "model/numbertext.h"
+#include "model/runmessage.h"
 
 DesignerComponent::DesignerComponent(const QPixmap &pixmap, QGraphicsScene *scene, int id)
     : DesignerItem(scene, id),
@@ -67,7 +68,7 @@ void DesignerComponent::paint(QPainter *, const QStyleOptionGraphicsItem *, QWid
 void DesignerComponent::setMessage(const QString &text)
 {
     if (!message)
-        message = new QGraphicsTextItem(this);
+        message = new RunMessage(this);
     message->setPlainText(text);
     message->setPos(0, -10);
 }

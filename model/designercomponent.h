@@ -10,8 +10,9 @@ class ComponentLabel;
 class QGraphicsPixmapItem;
 class QGraphicsTextItem;
 
-// A network component: a picture with its name label centred under it, a message shown above
-// it during a simulation, and the red level with which a simulation shows its load.
+// A network component: a picture with its name label centred under it, a message a simulation
+// shows above it (until the run's results are cleared), and the red level with which a
+// simulation shows its load.
 class DesignerComponent : public DesignerItem
 {
     Q_OBJECT

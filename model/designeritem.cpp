@@ -3,6 +3,8 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 
+#include "model/selectionmarker.h"
+
 DesignerItem::DesignerItem(QGraphicsScene *scene, int id)
     : QObject(nullptr), QGraphicsItem(nullptr), itemId(id)
 {
@@ -36,7 +38,7 @@ void DesignerItem::showSelectionMarkers(bool)
 
 QGraphicsRectItem *DesignerItem::createMarker(QGraphicsItem *parent, const QPointF &at)
 {
-    auto *marker = new QGraphicsRectItem(QRectF(at, QSizeF(3, 3)), parent);
+    auto *marker = new SelectionMarker(QRectF(at, QSizeF(3, 3)), parent);
     marker->setData(MarkerDataKey, true);
     return marker;
 }

@@ -41,7 +41,8 @@ public:
     static bool isNetworkItem(const QGraphicsItem *item) { return item && item->type() > UserType; }
     static bool isComponentItem(const QGraphicsItem *item) { return item && item->type() >= UserType + 100; }
 
-    // A 3 x 3 selection marker with its top-left corner at `at`, in the parent's coordinates.
+    // A selection marker whose 3 x 3 area has its top-left corner at `at`, in the parent's
+    // coordinates; it is drawn larger, centred on that area.
     static QGraphicsRectItem *createMarker(QGraphicsItem *parent, const QPointF &at);
     // Deletes a marker (null is ignored). It leaves the scene first: an item deleted while in
     // the scene makes the scene's index sweep all its items at the next addition, and markers

@@ -6,9 +6,10 @@
 
 #include "model/componentlabel.h"
 #include "model/gridnode.h"
+#include "model/textplate.h"
 
 // The name label of a component shows its text exactly as a QGraphicsTextItem with the same plain
-// text does: the same text read back, the same size, the same pixels.
+// text does: the same text read back, the same size, the same pixels on the label's plate.
 class TstComponentLabel : public QObject
 {
     Q_OBJECT
@@ -20,17 +21,20 @@ private Q_SLOTS:
     void labelBelongsToItsComponent();
 
 private:
-    // The item alone in a scene, drawn on white.
-    static QImage render(QGraphicsItem *item, const QSize &size);
+    // The item alone in a scene, drawn on white, over a label's plate of the given rectangle
+    // unless that is null.
+    static QImage render(QGraphicsItem *item, const QSize &size, const QRectF &plate = QRectF());
 };
 
-QImage TstComponentLabel::render(QGraphicsItem *item, const QSize &size)
+QImage TstComponentLabel::render(QGraphicsItem *item, const QSize &size, const QRectF &plate)
 {
     QGraphicsScene scene(0, 0, size.width(), size.height());
     scene.addItem(item);
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    if (!plate.isNull())
+        TextPlate::paint(&painter, plate, TextPlate::Label);
     scene.render(&painter, QRectF(QPointF(), size), QRectF(QPointF(), size));
     painter.end();
     scene.removeItem(item);
@@ -78,7 +82,9 @@ void TstComponentLabel::looksLikeATextItem()
     QCOMPARE(label.text(), reference.toPlainText());
     QCOMPARE(label.boundingRect(), reference.boundingRect());
     const QSize size = reference.boundingRect().size().toSize() + QSize(4, 4);
-    QCOMPARE(render(&label, size), render(&reference, size));
+    // An empty label has no plate.
+    const QRectF plate = text.isEmpty() ? QRectF() : reference.boundingRect();
+    QCOMPARE(render(&label, size), render(&reference, size, plate));
 }
 
 void TstComponentLabel::newTextIsFoundWhereItIsDrawn()

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void followsItsComponents();
     void sourceOnlyRunsToOrigin();
     void looseEndFollowsThePointer();
-    void segmentsAreGrayRoundChildren();
+    void segmentsAreChildrenInTheConnectionPen();
     void splitSegmentMakesPoints();
     void splitSegmentOfAnotherConnection();
     void addPointOnASegment();
@@ -191,14 +191,13 @@ void TstConnection::looseEndFollowsThePointer()
     QCOMPARE(destinationOnly.segments().first()->line(), QLineF());
 }
 
-void TstConnection::segmentsAreGrayRoundChildren()
+void TstConnection::segmentsAreChildrenInTheConnectionPen()
 {
     Connection *connection = join({QPointF(100, 50)});
     for (QGraphicsLineItem *segment : connection->segments()) {
         QCOMPARE(segment->parentItem(), connection);
         QCOMPARE(segment->scene(), scene.get());
-        QCOMPARE(segment->pen().color(), QColor(Qt::gray));
-        QCOMPARE(segment->pen().capStyle(), Qt::RoundCap);
+        QCOMPARE(segment->pen(), Connection::pen());
     }
 }
 

@@ -268,6 +268,7 @@ void TstSimulationDisplay::clearTakesMessagesAndLevelsOff()
     f.display.fillComponents();
     f.show(SimulationEvent::TaskExecuteStart, "Alpha", "t");
     f.show(SimulationEvent::ProcessStart, "Wire");
+    f.display.show(SimulationEvent(SimulationEvent::ComponentMessage, "Wire", "left by the script"));
     f.display.clearComponents();
     DesignerComponent *alpha = findComponent(&f.scene, "Alpha");
     QCOMPARE(alpha->redLevel(), 0);
