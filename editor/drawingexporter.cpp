@@ -91,6 +91,9 @@ bool DrawingExporter::writePng(const QString &path, const QSize &size, QString *
         context->interruptGestures();
         PictureScope scope(context, selectionOnly);
         bytes = ExportFile::png(size, [this, size](QPainter &painter) {
+            // Smooth lines, text and pictures, as the view draws them.
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                   | QPainter::SmoothPixmapTransform);
             context->scene()->render(&painter, QRectF(QPointF(0, 0), size), source, Qt::IgnoreAspectRatio);
         });
     }
