@@ -16,7 +16,7 @@ RunSpeedControl::RunSpeedControl(QWidget *parent)
     mode = new QComboBox(this);
     mode->setObjectName(QStringLiteral("runSpeedMode"));
     mode->addItem(tr("As fast as possible"), int(RunSpeed::Fastest));
-    mode->addItem(tr("Simulated seconds per second:"), int(RunSpeed::SimulatedTime));
+    mode->addItem(tr("Simulated s per second:"), int(RunSpeed::SimulatedTime));
     mode->addItem(tr("Events per second:"), int(RunSpeed::EventsPerSecond));
     mode->setToolTip(tr("How fast a run is shown: as fast as it goes, or slowed down so that "
                         "it can be watched"));
@@ -28,7 +28,8 @@ RunSpeedControl::RunSpeedControl(QWidget *parent)
     amount->setDecimals(3);
     amount->setRange(0.001, 1e6);
     amount->setKeyboardTracking(false);
-    amount->setMinimumWidth(amount->fontMetrics().horizontalAdvance(QStringLiteral("1000000.000")) + 30);
+    // Room for the usual amounts; a larger one scrolls inside the field.
+    amount->setFixedWidth(amount->fontMetrics().horizontalAdvance(QStringLiteral("10000.000")) + 30);
     layout->addWidget(amount);
 
     connect(mode, qOverload<int>(&QComboBox::activated), this, &RunSpeedControl::modeChosen);

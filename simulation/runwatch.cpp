@@ -1,6 +1,7 @@
 #include "simulation/runwatch.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,7 +16,7 @@ RunWatch::RunWatch(RunController *run, EditingContext *document, QGraphicsView *
     , drawing(drawing)
     , mainWindow(window)
 {
-    step = new QAction(tr("S&tep"), window);
+    step = new QAction(QIcon(QStringLiteral(":/Netsmith/images/images/step-icon.png")), tr("S&tep"), window);
     step->setObjectName(QStringLiteral("actionStep"));
     step->setShortcut(QKeySequence(Qt::Key_F10));
     step->setToolTip(tr("Step (F10): the paused run goes on to its next trace event and holds there"));
@@ -24,7 +25,8 @@ RunWatch::RunWatch(RunController *run, EditingContext *document, QGraphicsView *
     connect(run, &RunController::pausedChanged, step, &QAction::setEnabled);
     connect(run, &RunController::runningChanged, step, [this] { step->setEnabled(this->run->isPaused()); });
 
-    timelineEntry = new QAction(tr("&Timeline"), window);
+    timelineEntry = new QAction(QIcon(QStringLiteral(":/Netsmith/images/images/timeline-icon.png")),
+                                tr("&Timeline"), window);
     timelineEntry->setObjectName(QStringLiteral("actionTimeline"));
     timelineEntry->setToolTip(tr("When each host computed and communicated in the last run"));
     connect(timelineEntry, &QAction::triggered, this, &RunWatch::showTimeline);
