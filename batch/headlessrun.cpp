@@ -42,15 +42,13 @@ bool HeadlessRun::isRunning() const
 
 void HeadlessRun::handle(const std::function<void()> &work)
 {
-    if (QThread::currentThread() == thread())
-        work();
-    else
-        QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+    const QMutexLocker lock(&handling);
+    work();
 }
 
 double HeadlessRun::now() const
 {
-    return simulation->simulationTime();
+    return simulation->eventClock();
 }
 
 // Signals come on the simulation thread (or, while the script side is prepared, on this one)

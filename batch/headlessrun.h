@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -24,9 +25,9 @@ class SimulationGraphic;
 // messages and red levels included, goes into a run record with the simulated time of each
 // event; the graphs the script builds are kept until this object goes.
 //
-// Events are handled on the thread that created this object, one at a time, while the
-// simulation thread waits, as in the window: the simulated time read for an event is the
-// event's own.
+// Events are handled one at a time on the thread that delivers them (the simulation thread,
+// or this object's while the script side is prepared), with the simulated time of the event
+// itself, read without the interpreter; this object's thread reads the record after the run.
 class HeadlessRun : public QObject, public SimgridSimulationInterface
 {
     Q_OBJECT
@@ -76,7 +77,7 @@ public:
 
 private:
     void connectSimulation();
-    // Runs work on this object's thread and waits for it; at once when already there.
+    // Runs work at once, one piece of work at a time.
     void handle(const std::function<void()> &work);
     void progress(int kind, const QString &host, const QString &argument = QString(),
                   const QString &second = QString());
@@ -86,7 +87,8 @@ private:
     SimulationDisplay::Flags flags;
     LineHandler lines;
     std::unique_ptr<SimgridSimulation> simulation;
-    // Touched on this object's thread only.
+    // Touched under handling only, while a run goes on.
+    QMutex handling;
     RunRecord runRecord;
     QHash<QString, int> redLevels;
     // Owned. Filled by the script on the simulation thread; read only after the run.

@@ -240,6 +240,19 @@ PyObject *transferEnd(PyObject *, PyObject *args)
     Py_RETURN_NONE;
 }
 
+PyObject *setClock(PyObject *, PyObject *args)
+{
+    PyObject *capsule = nullptr;
+    double t = 0;
+    if (!PyArg_ParseTuple(args, "Od:setClock", &capsule, &t))
+        return nullptr;
+    MsgInterceptor *interceptor = interceptorOf(capsule);
+    if (!interceptor)
+        return nullptr;
+    interceptor->clockMoved(t);
+    Py_RETURN_NONE;
+}
+
 PyMethodDef functions[] = {
     {"taskPut", taskPut, METH_VARARGS, "taskPut(capsule, who, dest, task, channel)"},
     {"taskExecuteStart", taskExecuteStart, METH_VARARGS,
@@ -259,6 +272,7 @@ PyMethodDef functions[] = {
     {"transferStart", transferStart, METH_VARARGS,
      "transferStart(capsule, transfer, host, dest, task, size, links)"},
     {"transferEnd", transferEnd, METH_VARARGS, "transferEnd(capsule, transfer, host)"},
+    {"setClock", setClock, METH_VARARGS, "setClock(capsule, t)"},
     {nullptr, nullptr, 0, nullptr},
 };
 

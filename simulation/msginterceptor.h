@@ -32,4 +32,8 @@ public:
                                double size, const char *const *links, int linkCount) {}
     // The transfer's data has arrived at host.
     virtual void transferEnd(int transfer, const char *host) {}
+
+    // The run's simulated clock has moved to t; called with the interpreter lock held, before
+    // the events that happened at t.
+    virtual void clockMoved(double t) {}
 };

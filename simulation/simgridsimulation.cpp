@@ -183,6 +183,7 @@ void SimgridSimulation::startSimulation(const QString &script, const QString &pl
     logPath = folder.prepare() ? folder.path()
             + QStringLiteral("/run-output-%1.log").arg(QCoreApplication::applicationPid())
                                : QString();
+    eventTime.store(0, std::memory_order_release);
     if (initialized) {
         // From now on the clock, stop and pause are about this run, even before it starts.
         GuiThreadPython python;

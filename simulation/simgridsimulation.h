@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -37,6 +39,9 @@ public:
                          const QString &deployFile);
     // GUI thread: the simulated time reported by the tools module, 0 when unknown.
     double simulationTime();
+    // Any thread, without the interpreter: the simulated time of the last event delivered in
+    // the current or last run, 0 before its first.
+    double eventClock() const { return eventTime.load(std::memory_order_acquire); }
     // GUI thread: the simulated time at which the paused run's child holds; none while it
     // runs, also between pause() and the moment it holds.
     std::optional<double> heldAt();
@@ -70,6 +75,7 @@ public:
     void transferStart(int transfer, const char *host, const char *dest, const char *task,
                        double size, const char *const *links, int linkCount) override;
     void transferEnd(int transfer, const char *host) override;
+    void clockMoved(double t) override { eventTime.store(t, std::memory_order_release); }
 
     // The text shown for a task's error code; empty for an unknown code.
     static QString errorCodeText(int errorCode);
@@ -128,6 +134,8 @@ private:
     bool runScript(bool *stopped, int *retCode);
     bool reportOutcome(PyObject *outcome, bool *stopped, int *retCode);
     bool handInterceptor();
+    // The clock of the events delivered, kept here so that it can be read without the lock.
+    std::atomic<double> eventTime{0};
     void reportPythonError(const QString &message);
 
     // Every Python object below is touched only with the interpreter lock.

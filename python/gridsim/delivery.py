@@ -64,6 +64,10 @@ class Delivery:
         setter = getattr(_tools(), "setSimulationTime", None)
         if callable(setter):
             setter(float(t))
+        # The application reads the clock of each event without the interpreter.
+        clock = getattr(self._interceptor, "setClock", None)
+        if callable(clock):
+            clock(self._capsule, float(t))
 
     def text(self, kind, s, stream):
         """Text of kind "out" or "err" from one of the child's streams."""

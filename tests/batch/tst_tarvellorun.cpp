@@ -20,6 +20,7 @@ private Q_SLOTS:
     void setChangesTheSimulatedTime_data();
     void setChangesTheSimulatedTime();
     void exampleRunWritesItsFiles();
+    void eventsCarryTheirSimulatedTimes();
     void interruptStopsTheRunAndItsChild();
 
 private:
@@ -57,6 +58,16 @@ bool running(pid_t pid)
         return false;
     const QByteArray text = stat.readAll();
     return text.mid(text.lastIndexOf(')') + 1).simplified().split(' ').value(0) != "Z";
+}
+
+// The clock a line "<word> <clock>" printed; NaN when there is none.
+double printedClock(const QStringList &lines, const QString &word)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(word + QLatin1Char(' ')))
+            return line.mid(word.size() + 1).toDouble();
+    }
+    return qQNaN();
 }
 
 double simulationTime(const QStringList &lines)
@@ -200,6 +211,57 @@ void TstTarvelloRun::exampleRunWritesItsFiles()
 }
 
 // Ctrl+C ends the run within a second, as a user break, and leaves no simulation child.
+// Each event is recorded with the simulated time it happened at, which the template prints
+// exactly: Alpha computes for a second and sends 2 MB to Beta, which then computes.
+void TstTarvelloRun::eventsCarryTheirSimulatedTimes()
+{
+    const QString script = RunProcess::writeFile(path("timed.py"), R"(
+import gridsim
+from simgrid import Engine, Mailbox, this_actor
+
+
+def master():
+    this_actor.execute(1e9)
+    print(f"computed {Engine.clock!r}")
+    Mailbox.by_name("Beta").put("data", 2000000)
+
+
+def worker():
+    Mailbox.by_name("Beta").get()
+    print(f"received {Engine.clock!r}")
+    this_actor.execute(5e8)
+    print(f"done {Engine.clock!r}")
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)");
+    const QString deployment = RunProcess::writeFile(
+        path("timed.xml"), "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
+                           "<actor host=\"Alpha\" function=\"master\"/>\n"
+                           "<actor host=\"Beta\" function=\"worker\"/>\n</platform>\n");
+    const RunProcess::Result result = RunProcess::run(
+        {RunProcess::examples() + "/grid.net", script, deployment, "--events", path("timed.csv")});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = result.outLines();
+    const double computed = printedClock(lines, "computed");
+    const double received = printedClock(lines, "received");
+    const double done = printedClock(lines, "done");
+    QCOMPARE(computed, 1.0);
+    QVERIFY2(received > computed && done > received, qPrintable(lines.join('\n')));
+
+    QHash<QString, QStringList> executions;
+    for (const QStringList &row : parseCsv(RunProcess::readFile(path("timed.csv")))) {
+        if (row.value(0) == "execution")
+            executions.insert(row.value(1), row);
+    }
+    QCOMPARE(executions.size(), 2);
+    QCOMPARE(executions["Alpha"].value(3).toDouble(), 0.0);
+    QCOMPARE(executions["Alpha"].value(4).toDouble(), computed);
+    QCOMPARE(executions["Beta"].value(3).toDouble(), received);
+    QCOMPARE(executions["Beta"].value(4).toDouble(), done);
+}
+
 void TstTarvelloRun::interruptStopsTheRunAndItsChild()
 {
     const QString slow = RunProcess::writeFile(path("slow.py"), R"(import time

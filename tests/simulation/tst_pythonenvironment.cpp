@@ -43,7 +43,7 @@ void TstPythonEnvironment::interpreterIsReadyBeforeMain_data()
     QTest::addRow("interceptor functions")
         << "sorted(n for n in dir(__import__('_sg_interceptor')) if not n.startswith('_'))"
         << "['functionEntry', 'functionExit', 'processCreate', 'processResume', 'processStart', "
-           "'processSuspend', 'processTerminate', 'taskExecuteFinish', 'taskExecuteStart', "
+           "'processSuspend', 'processTerminate', 'setClock', 'taskExecuteFinish', 'taskExecuteStart', "
            "'taskPut', 'transferEnd', 'transferStart']";
 }
 
