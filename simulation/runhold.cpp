@@ -53,8 +53,8 @@ void RunHold::show(SimulationEvent *event)
 {
     auto *trace = dynamic_cast<TraceEvent *>(event);
     if (trace && event->mutex()) {
-        // The sender waits for this event, so the tools module's clock is still the event's.
-        trace->setTime(simulation->simulationTime());
+        // The sender waits for this event, so the clock of the events delivered is still its.
+        trace->setTime(simulation->eventClock());
         if (active && pacer.isPaced() && !paused && !pauseRequested && !stepRequested) {
             const qint64 delay = pacer.delay(trace->time(), wall.elapsed());
             if (delay > 0) {
