@@ -27,7 +27,7 @@ public:
     QHash<int, QString> taskEnds() const;
     bool cancel(QString *error) const;
 
-    // The array specification of the tasks, in ranges: 0-5,7,9-10.
+    // The tasks of the array, as ranges: 0-5,7,9-10.
     static QString arraySpec(QList<int> tasks);
     // A word quoted for the POSIX shell.
     static QString shellQuoted(const QString &word);

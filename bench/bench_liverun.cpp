@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +22,8 @@
 #include "simulation/runcontroller.h"
 #include "simulation/runwatch.h"
 #include "simulation/timelinewindow.h"
+
+#include "privaterunhome.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ bool loadExampleNetwork(Netsmith &window)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    QDir().mkpath(home.filePath("tmp"));
-    qputenv("TMPDIR", home.filePath("tmp").toLocal8Bit());
+    const PrivateRunHome home;
     QApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(TARVELLO_BUILD_DIR)); // where the Python side of a run lives
 

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +24,8 @@
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
 #include "simulation/simulationdisplay.h"
+
+#include "privaterunhome.h"
 
 namespace {
 
@@ -133,13 +134,7 @@ double childAloneSeconds(const QString &script, const QString &platform, const Q
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and platform files of its own.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    QDir().mkpath(home.filePath("tmp"));
-    qputenv("TMPDIR", home.filePath("tmp").toLocal8Bit());
+    const PrivateRunHome home;
     QApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(TARVELLO_BUILD_DIR)); // where the Python side of a run lives
 

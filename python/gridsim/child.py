@@ -145,13 +145,13 @@ def _import_template(directory, name):
     child already has (a standard module named like the template) does not hide it."""
     if sys.path[:1] != [directory]:
         sys.path.insert(0, directory)
-    spec = importlib.machinery.PathFinder.find_spec(name, [directory])
-    if spec is None:
+    found = importlib.machinery.PathFinder.find_spec(name, [directory])
+    if found is None:
         return importlib.import_module(name)
-    module = importlib.util.module_from_spec(spec)
+    module = importlib.util.module_from_spec(found)
     sys.modules[name] = module
     try:
-        spec.loader.exec_module(module)
+        found.loader.exec_module(module)
     except BaseException:
         del sys.modules[name]
         raise

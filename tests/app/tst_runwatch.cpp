@@ -27,47 +27,13 @@
 #include "support/networkbuilder.h"
 #include "support/runwindow.h"
 #include "support/testsettings.h"
+#include "support/clockedrun.h"
+
+using ClockedRun::printedClock;
+using ClockedRun::timedDeployment;
+using ClockedRun::timedTemplate;
 
 namespace {
-
-// Alpha (1 Gflop/s) computes for a second, then sends 2 MB to Beta (0.5 Gflop/s) over LA,
-// Backbone and LB; Beta, waiting from the start, computes for a second on what it got. Each
-// prints the exact clock at the moments the timeline must show.
-const char timedTemplate[] = R"(
-import gridsim
-from simgrid import Engine, Mailbox, this_actor
-
-
-def master():
-    this_actor.execute(1e9)
-    print(f"computed {Engine.clock!r}")
-    Mailbox.by_name("Beta").put("data", 2000000)
-
-
-def worker():
-    Mailbox.by_name("Beta").get()
-    print(f"received {Engine.clock!r}")
-    this_actor.execute(5e8)
-    print(f"done {Engine.clock!r}")
-
-
-def main(platform, deployment):
-    return gridsim.run(platform, deployment)
-)";
-
-const char timedDeployment[] = "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
-                               "<actor host=\"Alpha\" function=\"master\"/>\n"
-                               "<actor host=\"Beta\" function=\"worker\"/>\n</platform>\n";
-
-// The clock a line "<word> <clock>" of the output panel printed; NaN when there is none.
-double printedClock(const QStringList &lines, const QString &word)
-{
-    for (const QString &line : lines) {
-        if (line.startsWith(word + QLatin1Char(' ')))
-            return line.mid(word.size() + 1).toDouble();
-    }
-    return qQNaN();
-}
 
 // The record's only event of that kind on host.
 const RunRecord::Event *onlyEvent(const RunRecord &record, RunRecord::Kind kind, const QString &host)

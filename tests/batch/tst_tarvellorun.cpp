@@ -6,6 +6,7 @@
 
 #include "batch/runprocess.h"
 #include "graphs/csvtable.h"
+#include "support/clockedrun.h"
 
 // tarvello-run end to end, with the real engine: exit codes and the one line that explains
 // them, --set, the CSV files, and Ctrl+C.
@@ -58,16 +59,6 @@ bool running(pid_t pid)
         return false;
     const QByteArray text = stat.readAll();
     return text.mid(text.lastIndexOf(')') + 1).simplified().split(' ').value(0) != "Z";
-}
-
-// The clock a line "<word> <clock>" printed; NaN when there is none.
-double printedClock(const QStringList &lines, const QString &word)
-{
-    for (const QString &line : lines) {
-        if (line.startsWith(word + QLatin1Char(' ')))
-            return line.mid(word.size() + 1).toDouble();
-    }
-    return qQNaN();
 }
 
 double simulationTime(const QStringList &lines)
@@ -211,42 +202,18 @@ void TstTarvelloRun::exampleRunWritesItsFiles()
 }
 
 // Ctrl+C ends the run within a second, as a user break, and leaves no simulation child.
-// Each event is recorded with the simulated time it happened at, which the template prints
-// exactly: Alpha computes for a second and sends 2 MB to Beta, which then computes.
+// Each event is recorded with the simulated time it happened at, which the template prints.
 void TstTarvelloRun::eventsCarryTheirSimulatedTimes()
 {
-    const QString script = RunProcess::writeFile(path("timed.py"), R"(
-import gridsim
-from simgrid import Engine, Mailbox, this_actor
-
-
-def master():
-    this_actor.execute(1e9)
-    print(f"computed {Engine.clock!r}")
-    Mailbox.by_name("Beta").put("data", 2000000)
-
-
-def worker():
-    Mailbox.by_name("Beta").get()
-    print(f"received {Engine.clock!r}")
-    this_actor.execute(5e8)
-    print(f"done {Engine.clock!r}")
-
-
-def main(platform, deployment):
-    return gridsim.run(platform, deployment)
-)");
-    const QString deployment = RunProcess::writeFile(
-        path("timed.xml"), "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
-                           "<actor host=\"Alpha\" function=\"master\"/>\n"
-                           "<actor host=\"Beta\" function=\"worker\"/>\n</platform>\n");
+    const QString script = RunProcess::writeFile(path("timed.py"), ClockedRun::timedTemplate);
+    const QString deployment = RunProcess::writeFile(path("timed.xml"), ClockedRun::timedDeployment);
     const RunProcess::Result result = RunProcess::run(
         {RunProcess::examples() + "/grid.net", script, deployment, "--events", path("timed.csv")});
     QCOMPARE(result.exitCode, 0);
     const QStringList lines = result.outLines();
-    const double computed = printedClock(lines, "computed");
-    const double received = printedClock(lines, "received");
-    const double done = printedClock(lines, "done");
+    const double computed = ClockedRun::printedClock(lines, "computed");
+    const double received = ClockedRun::printedClock(lines, "received");
+    const double done = ClockedRun::printedClock(lines, "done");
     QCOMPARE(computed, 1.0);
     QVERIFY2(received > computed && done > received, qPrintable(lines.join('\n')));
 
