@@ -3,13 +3,42 @@
 // it, finds the Python side of a run from its executable: in the build folder or, installed,
 // under share/tarvello.
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include "batch/interruptsignal.h"
 #include "batch/runcommand.h"
 #include "simulation/installlayout.h"
+#include "simulation/waitingchild.h"
 
 namespace {
+
+// A run's simulation child takes longer to start (its interpreter, SimGrid) than this program
+// takes to be ready for it. It is started first of all, before the interpreter and the other
+// static initialisers of the program (the priority sees to that), so that both starts overlap;
+// the run takes it when it begins (see WaitingChild).
+struct EarlySimulationChild {
+    EarlySimulationChild()
+    {
+        QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+        QFile executable(QStringLiteral("/proc/self/exe"));
+        if (!commandLine.open(QIODevice::ReadOnly))
+            return;
+        QStringList arguments;
+        for (const QByteArray &argument : commandLine.readAll().split('\0'))
+            arguments << QString::fromLocal8Bit(argument);
+        arguments.removeLast(); // after the last argument's terminator
+        if (!RunCommand::runsTemplate(arguments))
+            return;
+        // Runs happen in the program's folder (see RunCommand), where the Python side is found.
+        const QString folder = QFileInfo(executable.symLinkTarget()).absolutePath();
+        WaitingChild::start(QFile::encodeName(InstallLayout(folder).pythonFolder()), QFile::encodeName(folder));
+    }
+} earlySimulationChild __attribute__((init_priority(101)));
 
 QtMessageHandler defaultHandler = nullptr;
 
@@ -41,5 +70,14 @@ int main(int argc, char *argv[])
     RunCommand command(&out, &err);
     InterruptSignal interrupts;
     QObject::connect(&interrupts, &InterruptSignal::interrupted, &app, [&command] { command.interrupt(); });
-    return command.exec(QCoreApplication::arguments());
+    const int code = command.exec(QCoreApplication::arguments());
+    out.flush();
+    err.flush();
+    // A run has written and closed its files by now. Taking the interpreter and Qt down would
+    // only lengthen every run (a sweep starts this program once per run): a run ends here.
+    if (RunCommand::runsTemplate(QCoreApplication::arguments())) {
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    return code;
 }

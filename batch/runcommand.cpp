@@ -42,6 +42,69 @@ QString absolute(const QString &path)
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
+// The command line's parser with its options: the one that runs the command, and the look
+// ahead at it before the program has started (RunCommand::runsTemplate).
+struct CommandLine {
+    CommandLine();
+    bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
+    QString value(const QCommandLineOption &option) const { return parser.value(option); }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption outOption{QStringLiteral("out"),
+                                       RunCommand::tr("Folder for the outputs: output.txt, events.csv and graphs.csv "
+                                                      "of a run; the run folders and summary.csv of a sweep."),
+                                       RunCommand::tr("DIR")};
+    const QCommandLineOption setOption{QStringLiteral("set"),
+                                       RunCommand::tr("Sets a component property for this run only: Alpha.power=2e9, "
+                                                      "Backbone.bandwidth=1GBps, Backbone.latency=10ms. May be "
+                                                      "repeated."),
+                                       RunCommand::tr("NAME=VALUE")};
+    const QCommandLineOption quietOption{QStringLiteral("quiet"), RunCommand::tr("Prints no output lines.")};
+    const QCommandLineOption eventsOption{QStringLiteral("events"),
+                                          RunCommand::tr("Writes every event of the run (executions, transfers, "
+                                                         "actors, output, component messages and red levels) as CSV."),
+                                          RunCommand::tr("CSV")};
+    const QCommandLineOption graphsOption{QStringLiteral("graphs"),
+                                          RunCommand::tr("Writes the points of the graphs the template built as CSV."),
+                                          RunCommand::tr("CSV")};
+    const QCommandLineOption sweepOption{QStringLiteral("sweep"), RunCommand::tr("Runs the sweep of a TOML sweep file."),
+                                         RunCommand::tr("SWEEP.toml")};
+    const QCommandLineOption jobsOption{QStringLiteral("jobs"),
+                                        RunCommand::tr("Runs of a sweep at once on this machine (default: %1, the "
+                                                       "number of cores).")
+                                            .arg(QThread::idealThreadCount()),
+                                        RunCommand::tr("N")};
+    const QCommandLineOption slurmOption{QStringLiteral("slurm"),
+                                         RunCommand::tr("Submits the sweep's runs as one Slurm job array, the output "
+                                                        "folder being on a path all nodes share, and waits for it.")};
+    const QCommandLineOption noWaitOption{QStringLiteral("no-wait"),
+                                          RunCommand::tr("With --slurm: submits and returns at once.")};
+    const QCommandLineOption summaryOption{QStringLiteral("summary"),
+                                           RunCommand::tr("Writes the summary.csv of a sweep from what its folder "
+                                                          "holds, running nothing.")};
+    const QCommandLineOption exportOption{QStringLiteral("export-platform"),
+                                          RunCommand::tr("Writes the network as a SimGrid 4.1 platform and runs "
+                                                         "nothing."),
+                                          RunCommand::tr("FILE")};
+    QCommandLineOption taskOption{QStringLiteral("run-task"),
+                                  RunCommand::tr("Runs one run of the sweep in --out (workers)."), RunCommand::tr("N")};
+};
+
+CommandLine::CommandLine()
+{
+    parser.setApplicationDescription(QLatin1String(description));
+    taskOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({outOption, setOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
+                       slurmOption, noWaitOption, summaryOption, exportOption, taskOption});
+    parser.addPositionalArgument(QStringLiteral("NETWORK.net"), RunCommand::tr("The network to run on."));
+    parser.addPositionalArgument(QStringLiteral("TEMPLATE.py"), RunCommand::tr("The template script to run."));
+    parser.addPositionalArgument(QStringLiteral("DEPLOYMENT.xml"),
+                                 RunCommand::tr("The deployment file, if the template takes one."),
+                                 QStringLiteral("[DEPLOYMENT.xml]"));
+}
+
 } // namespace
 
 RunCommand::RunCommand(QTextStream *out, QTextStream *err)
@@ -67,84 +130,47 @@ void RunCommand::interrupt()
         ++pendingInterrupts;
 }
 
+bool RunCommand::runsTemplate(const QStringList &arguments)
+{
+    CommandLine line;
+    if (!line.parser.parse(arguments) || line.isSet(line.help) || line.isSet(line.version)
+        || line.isSet(line.sweepOption) || line.isSet(line.exportOption))
+        return false;
+    const qsizetype files = line.parser.positionalArguments().size();
+    return line.isSet(line.taskOption) || files == 2 || files == 3;
+}
+
 int RunCommand::exec(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QLatin1String(description));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption outOption(QStringLiteral("out"),
-                                       tr("Folder for the outputs: output.txt, events.csv and graphs.csv of a "
-                                          "run; the run folders and summary.csv of a sweep."),
-                                       tr("DIR"));
-    const QCommandLineOption setOption(QStringLiteral("set"),
-                                       tr("Sets a component property for this run only: Alpha.power=2e9, "
-                                          "Backbone.bandwidth=1GBps, Backbone.latency=10ms. May be repeated."),
-                                       tr("NAME=VALUE"));
-    const QCommandLineOption quietOption(QStringLiteral("quiet"), tr("Prints no output lines."));
-    const QCommandLineOption eventsOption(QStringLiteral("events"),
-                                          tr("Writes every event of the run (executions, transfers, actors, "
-                                             "output, component messages and red levels) as CSV."),
-                                          tr("CSV"));
-    const QCommandLineOption graphsOption(QStringLiteral("graphs"),
-                                          tr("Writes the points of the graphs the template built as CSV."),
-                                          tr("CSV"));
-    const QCommandLineOption sweepOption(QStringLiteral("sweep"), tr("Runs the sweep of a TOML sweep file."),
-                                         tr("SWEEP.toml"));
-    const QCommandLineOption jobsOption(QStringLiteral("jobs"),
-                                        tr("Runs of a sweep at once on this machine (default: %1, the number "
-                                           "of cores).")
-                                            .arg(QThread::idealThreadCount()),
-                                        tr("N"));
-    const QCommandLineOption slurmOption(QStringLiteral("slurm"),
-                                         tr("Submits the sweep's runs as one Slurm job array, the output folder "
-                                            "being on a path all nodes share, and waits for it."));
-    const QCommandLineOption noWaitOption(QStringLiteral("no-wait"),
-                                          tr("With --slurm: submits and returns at once."));
-    const QCommandLineOption summaryOption(QStringLiteral("summary"),
-                                           tr("Writes the summary.csv of a sweep from what its folder holds, "
-                                              "running nothing."));
-    const QCommandLineOption exportOption(QStringLiteral("export-platform"),
-                                          tr("Writes the network as a SimGrid 4.1 platform and runs nothing."),
-                                          tr("FILE"));
-    QCommandLineOption taskOption(QStringLiteral("run-task"), tr("Runs one run of the sweep in --out (workers)."),
-                                  tr("N"));
-    taskOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({outOption, setOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
-                       slurmOption, noWaitOption, summaryOption, exportOption, taskOption});
-    parser.addPositionalArgument(QStringLiteral("NETWORK.net"), tr("The network to run on."));
-    parser.addPositionalArgument(QStringLiteral("TEMPLATE.py"), tr("The template script to run."));
-    parser.addPositionalArgument(QStringLiteral("DEPLOYMENT.xml"), tr("The deployment file, if the template takes one."),
-                                 QStringLiteral("[DEPLOYMENT.xml]"));
-
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText() + QLatin1Char('.'));
-    if (parser.isSet(help)) {
-        *out << parser.helpText();
+    CommandLine line;
+    if (!line.parser.parse(arguments))
+        return usageError(line.parser.errorText() + QLatin1Char('.'));
+    if (line.isSet(line.help)) {
+        *out << line.parser.helpText();
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (line.isSet(line.version)) {
         *out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
         return 0;
     }
 
-    const QStringList positional = parser.positionalArguments();
-    const QString outDir = absolute(parser.value(outOption));
-    const bool sweepMode = parser.isSet(sweepOption);
-    for (const QCommandLineOption &option : {jobsOption, slurmOption, noWaitOption, summaryOption}) {
-        if (!sweepMode && parser.isSet(option))
+    const QStringList positional = line.parser.positionalArguments();
+    const QString outDir = absolute(line.value(line.outOption));
+    const bool sweepMode = line.isSet(line.sweepOption);
+    for (const QCommandLineOption &option : {line.jobsOption, line.slurmOption, line.noWaitOption, line.summaryOption}) {
+        if (!sweepMode && line.isSet(option))
             return usageError(tr("--%1 goes with --sweep.").arg(option.names().constFirst()));
     }
-    if (parser.isSet(noWaitOption) && !parser.isSet(slurmOption))
+    if (line.isSet(line.noWaitOption) && !line.isSet(line.slurmOption))
         return usageError(tr("--no-wait goes with --slurm."));
 
     // Paths are taken from where the command was given; then the current directory becomes
     // the executable's, where the Python side of a run lives.
     const auto enterProgramFolder = [] { QDir::setCurrent(QCoreApplication::applicationDirPath()); };
 
-    if (parser.isSet(taskOption)) {
+    if (line.isSet(line.taskOption)) {
         bool ok = false;
-        const int task = parser.value(taskOption).toInt(&ok);
+        const int task = line.value(line.taskOption).toInt(&ok);
         if (!ok || outDir.isEmpty())
             return usageError(tr("--run-task takes a run number and --out the sweep's folder."));
         enterProgramFolder();
@@ -152,23 +178,24 @@ int RunCommand::exec(const QStringList &arguments)
     }
 
     if (sweepMode) {
-        if (!positional.isEmpty() || parser.isSet(setOption) || parser.isSet(eventsOption)
-            || parser.isSet(graphsOption) || parser.isSet(exportOption))
+        if (!positional.isEmpty() || line.isSet(line.setOption) || line.isSet(line.eventsOption)
+            || line.isSet(line.graphsOption) || line.isSet(line.exportOption))
             return usageError(tr("A sweep takes no network, template, --set, --events, --graphs or "
                                  "--export-platform: its file names them."));
         SweepCommand::Options options;
-        options.sweepFile = absolute(parser.value(sweepOption));
+        options.sweepFile = absolute(line.value(line.sweepOption));
         options.outDir = outDir;
         options.jobs = QThread::idealThreadCount();
-        if (parser.isSet(jobsOption)) {
+        if (line.isSet(line.jobsOption)) {
             bool ok = false;
-            options.jobs = parser.value(jobsOption).toInt(&ok);
+            options.jobs = line.value(line.jobsOption).toInt(&ok);
             if (!ok || options.jobs < 1)
-                return usageError(tr("--jobs takes a whole number of 1 or more, not '%1'.").arg(parser.value(jobsOption)));
+                return usageError(
+                    tr("--jobs takes a whole number of 1 or more, not '%1'.").arg(line.value(line.jobsOption)));
         }
-        options.slurm = parser.isSet(slurmOption);
-        options.noWait = parser.isSet(noWaitOption);
-        options.summaryOnly = parser.isSet(summaryOption);
+        options.slurm = line.isSet(line.slurmOption);
+        options.noWait = line.isSet(line.noWaitOption);
+        options.summaryOnly = line.isSet(line.summaryOption);
         enterProgramFolder();
         SweepCommand command(options, out, err);
         sweep = &command;
@@ -179,11 +206,11 @@ int RunCommand::exec(const QStringList &arguments)
         return code;
     }
 
-    if (parser.isSet(exportOption)) {
+    if (line.isSet(line.exportOption)) {
         if (positional.size() != 1)
             return usageError(tr("--export-platform takes the network alone."));
-        return exportPlatform(absolute(positional.at(0)), parser.values(setOption),
-                              absolute(parser.value(exportOption)));
+        return exportPlatform(absolute(positional.at(0)), line.parser.values(line.setOption),
+                              absolute(line.value(line.exportOption)));
     }
 
     if (positional.size() < 2 || positional.size() > 3)
@@ -193,7 +220,7 @@ int RunCommand::exec(const QStringList &arguments)
     request.network = absolute(positional.at(0));
     request.script = absolute(positional.at(1));
     request.deployment = absolute(positional.value(2));
-    for (const QString &text : parser.values(setOption)) {
+    for (const QString &text : line.parser.values(line.setOption)) {
         PropertyOverride override;
         QString error;
         if (!PropertyOverride::parse(text, &override, &error))
@@ -201,9 +228,9 @@ int RunCommand::exec(const QStringList &arguments)
         request.overrides << override;
     }
     request.outDir = outDir;
-    request.eventsPath = absolute(parser.value(eventsOption));
-    request.graphsPath = absolute(parser.value(graphsOption));
-    request.quiet = parser.isSet(quietOption);
+    request.eventsPath = absolute(line.value(line.eventsOption));
+    request.graphsPath = absolute(line.value(line.graphsOption));
+    request.quiet = line.isSet(line.quietOption);
     enterProgramFolder();
     SingleRun run(request, out, err);
     single = &run;

@@ -20,6 +20,9 @@ public:
 
     // The arguments as QCoreApplication::arguments() gives them; returns the exit code.
     int exec(const QStringList &arguments);
+    // Whether these arguments run a template (a run, or a run of a sweep's worker): what a
+    // simulation child can be started for before the command has begun.
+    static bool runsTemplate(const QStringList &arguments);
     // Ctrl+C or SIGTERM: passed on to what is running.
     void interrupt();
 

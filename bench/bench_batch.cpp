@@ -2,7 +2,8 @@
 // two: on a two-core machine the pool should come close to twice as fast (goal: a speed-up of
 // at least 1.7). One run of a template through tarvello-run against the simulation child alone
 // on the same template and platform, the child being the least a run can cost (goal: at most
-// 1.2), for the short example and for a longer run of it.
+// 1.2), for the short example and for a longer run of it. The two are timed in turn and the
+// ratio taken pair by pair, so that the machine's changing speed falls on both alike.
 // Usage: bench_batch [runs in the sweep] (default 40)
 
 #include <QApplication>
@@ -19,12 +20,13 @@
 #include "batch/networkfile.h"
 #include "editor/editingcontext.h"
 #include "platform/platformgenerator.h"
+#include "privaterunhome.h"
 
 namespace {
 
 const double speedupGoal = 1.7;
 const double overheadGoal = 1.2;
-const int repeats = 5;
+const int pairs = 9;
 
 const char computeTemplate[] = R"(import gridsim
 from simgrid import this_actor
@@ -70,19 +72,32 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-double medianOf(const QString &command, const QStringList &arguments)
+struct Pairs {
+    double first = 0;  // median seconds of each command
+    double second = 0;
+    double ratio = 0;  // median of second / first over the pairs
+};
+
+// Times the two commands in turn; negative times when a run failed.
+Pairs timedInPairs(const QString &first, const QStringList &firstArguments, const QString &second,
+                   const QStringList &secondArguments)
 {
-    QList<double> times;
-    for (int i = 0; i < repeats; ++i)
-        times << timed(command, arguments);
-    return median(times);
+    QList<double> firsts, seconds, ratios;
+    for (int i = 0; i < pairs; ++i) {
+        firsts << timed(first, firstArguments);
+        seconds << timed(second, secondArguments);
+        ratios << seconds.last() / firsts.last();
+        if (firsts.last() < 0 || seconds.last() < 0)
+            return {-1, -1, -1};
+    }
+    return {median(firsts), median(seconds), median(ratios)};
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const PrivateRunHome home;
     QApplication app(argc, argv);
     const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 40;
     QTemporaryDir folder;
@@ -91,18 +106,23 @@ int main(int argc, char *argv[])
         return 1;
 
     // The sweep: every run one short computation on Alpha at its own power.
-    writeFile(folder.filePath("compute.py"), computeTemplate);
-    writeFile(folder.filePath("alpha.xml"), "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
-                                            "  <actor host=\"Alpha\" function=\"compute\"><argument value=\"1e9\"/>"
-                                            "</actor>\n</platform>\n");
     QStringList powers;
     for (int i = 1; i <= runs; ++i)
         powers << QString::number(i) + QStringLiteral("e9");
-    writeFile(folder.filePath("sweep.toml"), QStringLiteral("network = \"grid.net\"\ntemplate = \"compute.py\"\n"
-                                                            "deployment = \"alpha.xml\"\n[parameters]\n"
-                                                            "\"Alpha.power\" = [%1]\n")
-                                                 .arg(powers.join(QStringLiteral(", ")))
-                                                 .toUtf8());
+    const bool written =
+        writeFile(folder.filePath("compute.py"), computeTemplate)
+        && writeFile(folder.filePath("alpha.xml"), "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
+                                                   "  <actor host=\"Alpha\" function=\"compute\">"
+                                                   "<argument value=\"1e9\"/></actor>\n</platform>\n")
+        && writeFile(folder.filePath("sweep.toml"), QStringLiteral("network = \"grid.net\"\ntemplate = \"compute.py\"\n"
+                                                                   "deployment = \"alpha.xml\"\n[parameters]\n"
+                                                                   "\"Alpha.power\" = [%1]\n")
+                                                        .arg(powers.join(QStringLiteral(", ")))
+                                                        .toUtf8());
+    if (!written) {
+        std::printf("Cannot write the sweep's files in %s\n", qPrintable(folder.path()));
+        return 1;
+    }
     const auto sweep = [&](int jobs) {
         return timed(program(), {"--sweep", folder.filePath("sweep.toml"), "--jobs", QString::number(jobs), "--out",
                                  folder.filePath(QStringLiteral("jobs%1").arg(jobs))});
@@ -126,19 +146,22 @@ int main(int argc, char *argv[])
     if (!exampleDeployment.open(QIODevice::ReadOnly))
         return 1;
     deployment = exampleDeployment.readAll();
-    writeFile(folder.filePath("short.xml"), deployment);
-    writeFile(folder.filePath("long.xml"), QByteArray(deployment).replace("<argument value=\"12\"/>",
-                                                                          "<argument value=\"1200\"/>"));
+    if (!writeFile(folder.filePath("short.xml"), deployment)
+        || !writeFile(folder.filePath("long.xml"),
+                      QByteArray(deployment).replace("<argument value=\"12\"/>", "<argument value=\"1200\"/>"))) {
+        std::printf("Cannot write the deployments in %s\n", qPrintable(folder.path()));
+        return 1;
+    }
     const QString script = examples + "/master_worker.py";
     for (const QString &length : {QStringLiteral("short"), QStringLiteral("long")}) {
         const QString deploy = folder.filePath(length + ".xml");
-        const double child = medianOf(
+        const Pairs times = timedInPairs(
             QStringLiteral("/usr/bin/python3"),
             {"-E", "-u", QStringLiteral(TARVELLO_BUILD_DIR "/gridsim_child.py"), "--records", "1", "--directory",
-             QFileInfo(script).absolutePath(), "--module", "master_worker", "--platform", platform, "--deployment", deploy});
-        const double run = medianOf(program(), {folder.filePath("grid.net"), script, deploy, "--quiet"});
+             QFileInfo(script).absolutePath(), "--module", "master_worker", "--platform", platform, "--deployment", deploy},
+            program(), {folder.filePath("grid.net"), script, deploy, "--quiet"});
         std::printf("%s master and workers: child alone %.3f s, tarvello-run %.3f s, ratio %.2f (goal <= %.1f)\n",
-                    qPrintable(length), child, run, run / child, overheadGoal);
+                    qPrintable(length), times.first, times.second, times.ratio, overheadGoal);
     }
     return 0;
 }

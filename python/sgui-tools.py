@@ -1,6 +1,7 @@
 """Tools module of a simulation run, imported by the application as "sgui-tools".
 
-The application calls redirect() once when it prepares the script side, then at each run
+The application calls redirect() once when it prepares the script side (and adoptChild() when
+it started a simulation child ahead of its first run), then at each run
 prepareRun(), setDebugMode(), setInterceptor() and runTemplate(), which runs the template in a
 simulation child process (gridsim.host) and returns how the run ended. From the GUI thread it
 polls simulationTime() and heldAt() while the run goes on, and calls stop(), pause(),
@@ -79,6 +80,12 @@ def prepareRun():
     global _clock
     _clock = 0.0
     host.prepare()
+
+
+def adoptChild(pid, arguments, records, control, lifeline, stdout, stderr):
+    """Takes the simulation child that the application started ahead of its next run, with
+    the application's ends of the child's pipes (see gridsim.host.adopt)."""
+    host.adopt(pid, arguments, records, control, lifeline, stdout, stderr)
 
 
 def interceptor():

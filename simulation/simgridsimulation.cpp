@@ -17,6 +17,7 @@
 #include "simulation/scriptapimodule.h"
 #include "simulation/scriptmodulename.h"
 #include "simulation/simgridsimulationinterface.h"
+#include "simulation/waitingchild.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ bool SimgridSimulation::initPython()
         reportPythonError(tr("Error calling redirect function\n"));
         return false;
     }
+    // A child started ahead waits for the first run; without it, the run starts its own.
+    if (WaitingChild::isWaiting())
+        WaitingChild::handTo(toolsModule.get());
     initialized = true;
     return true;
 }

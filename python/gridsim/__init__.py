@@ -14,11 +14,12 @@ platform and deployment files and returns the run's result (0 when it went throu
 
 import sys
 
-from . import simulation
-
 
 def run(platform, deployment):
     """Simulates the calling template's actors on the platform and deployment files."""
+    # Imported here, not above: the application imports this package for its tools, and the
+    # simulation's file readers would only slow its start.
+    from . import simulation
     if simulation.current is None:
         raise RuntimeError("gridsim.run simulates only inside the simulation process that "
                            "the application starts for a run.")
@@ -27,5 +28,6 @@ def run(platform, deployment):
 
 def stop():
     """Ends the simulation in progress: every actor is killed."""
+    from . import simulation
     if simulation.current is not None:
         simulation.current.stop()

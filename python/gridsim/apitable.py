@@ -7,7 +7,7 @@ proxy module `sg_script_api` and the simulation child's stand-in for the compile
 are generated from this table, and a test checks the compiled-in module against it.
 """
 
-from typing import NamedTuple
+from collections import namedtuple
 
 INTERFACE = "SimgridSimulationInterface"
 GRAPHIC = "SimulationGraphic"
@@ -22,12 +22,12 @@ DECLARED_TYPES = {
 }
 
 
-class Member(NamedTuple):
-    name: str
-    args: str = ""        # kinds of the arguments after the object
-    changes: bool = True  # the call changes the application's object (else it only reads)
-    creates: str = None   # the class of the object the call creates and returns
-    const: bool = False   # the object is declared const (its type in error texts)
+# One member: its name; the kinds of its arguments after the object; whether the call changes
+# the application's object (else it only reads); the class of the object the call creates and
+# returns, if any; whether the object is declared const (its type in error texts). A plain
+# named tuple: the application imports this table, and typing would only slow its start.
+Member = namedtuple("Member", ("name", "args", "changes", "creates", "const"),
+                    defaults=("", True, None, False))
 
 
 MEMBERS = {

@@ -3,7 +3,13 @@ records (protocol.py).
 
 Started by the application for every run (see host.py) as
     /usr/bin/python3 -E -u gridsim_child.py --records FD --control FD --lifeline FD
-        --parent PID --directory DIR --module NAME --platform PATH [--deployment PATH] [--debug]
+        --parent PID --arguments FD
+It loads SimGrid and prepares its tracing, then reads the run's arguments from the arguments
+pipe: one JSON object {"directory", "module", "platform", "deployment", "debug",
+"routes_announced"}; a pipe closed without them ends the child quietly, having run nothing. So
+a child can be started before its run is known, and be ready when it is. The same arguments
+may also be given on the command line (--directory DIR --module NAME --platform PATH
+[--deployment PATH] [--debug] [--routes-announced]) instead of --arguments.
 It imports the template from DIR under NAME and calls its main: with the platform and the
 deployment file when a deployment file is given, else without arguments. The template's
 main usually calls gridsim.run, which runs the simulation here (simulation.py). Every line of
@@ -17,6 +23,7 @@ import importlib.machinery
 import importlib.util
 import inspect
 import io
+import json
 import os
 import sys
 
@@ -63,14 +70,43 @@ def parse_arguments(argv):
     parser.add_argument("--control", type=int)
     parser.add_argument("--lifeline", type=int)
     parser.add_argument("--parent", type=int)
-    parser.add_argument("--directory", required=True)
-    parser.add_argument("--module", required=True)
+    # The run's arguments come on this pipe once the child is ready, instead of below.
+    parser.add_argument("--arguments", type=int)
+    parser.add_argument("--directory")
+    parser.add_argument("--module")
     parser.add_argument("--platform", default="")
     parser.add_argument("--deployment", default="")
     parser.add_argument("--debug", action="store_true")
     # The application has named the hosts of the platform that cannot reach each other.
     parser.add_argument("--routes-announced", action="store_true")
-    return parser.parse_args(argv)
+    options = parser.parse_args(argv)
+    if (options.arguments is None) == (options.module is None):
+        parser.error("give either --arguments or --directory and --module")
+    if options.module is not None and options.directory is None:
+        parser.error("--module goes with --directory")
+    return options
+
+
+def read_run_arguments(fd, options):
+    """Reads the run's arguments from the pipe `fd` into `options`; False when the pipe was
+    closed without them (the application had no run for this child)."""
+    chunks = []
+    while True:
+        chunk = os.read(fd, 65536)
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(fd)
+    if not chunks:
+        return False
+    values = json.loads(b"".join(chunks).decode("utf-8"))
+    options.directory = str(values["directory"])
+    options.module = str(values["module"])
+    options.platform = str(values.get("platform") or "")
+    options.deployment = str(values.get("deployment") or "")
+    options.debug = bool(values.get("debug"))
+    options.routes_announced = bool(values.get("routes_announced"))
+    return True
 
 
 def main(argv):
@@ -86,17 +122,21 @@ def main(argv):
     except BaseException as error:  # noqa: B902 - the child must always end with a record
         writer.error_lines(["Internal error of the simulation:"] + script_traceback(error))
     finally:
-        end["t"] = clock()
-        writer.write(end)
+        if end is not None:
+            end["t"] = clock()
+            writer.write(end)
         os._exit(0)
 
 
 def _run_template(options, writer, clock):
+    """Runs the run; its end record, or None when the child got no run."""
     simgrid = quiet.import_simgrid()
     clock.engine = simgrid.Engine
     tracer = Tracer(writer, simgrid)
     tracer.install()
     ScriptApiStandIn(writer.write).install()
+    if options.arguments is not None and not read_run_arguments(options.arguments, options):
+        return None
     simulation.current = simulation.Simulation(
         writer, tracer, simgrid, options.platform if options.routes_announced else "")
 

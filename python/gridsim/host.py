@@ -2,7 +2,9 @@
 
 The application's interpreter runs none of the template's code. Every run starts
 `/usr/bin/python3 -E -u gridsim_child.py ...` as the leader of a process group and session
-of its own; the child imports the template and calls its main (child.py). The host reads the
+of its own, or takes the child that the application started ahead of it (adopt); the child
+loads SimGrid, gets the run's arguments on a pipe, imports the template and calls its main
+(child.py). The host reads the
 child's records from one pipe and its raw standard output and error from two more, until the
 child has exited, whatever grandchildren still hold the pipes; then it kills the whole group
 and reads what is left. A watchdog in the group kills it when the application dies, however
@@ -11,12 +13,13 @@ Pause, resume and step are one-byte commands on a control pipe (control.py).
 """
 
 import codecs
+import collections
+import json
 import os
 import selectors
 import signal
 import subprocess
 import threading
-from typing import NamedTuple
 
 from . import protocol
 from .delivery import Delivery, debug_mode
@@ -35,13 +38,10 @@ _current_lock = threading.Lock()
 _current = None
 
 
-class Outcome(NamedTuple):
-    """How a run ended: a status of protocol.py, main's int result (or None), whether the
-    simulation failed, and the traceback of a failed import or of main's exception."""
-    status: str
-    value: int = None
-    failed: bool = False
-    traceback: tuple = ()
+# How a run ended: a status of protocol.py, main's int result (or None), whether the simulation
+# failed, and the traceback of a failed import or of main's exception.
+Outcome = collections.namedtuple("Outcome", ("status", "value", "failed", "traceback"),
+                                 defaults=(None, False, ()))
 
 
 class _Run:
@@ -165,13 +165,10 @@ def run_template(directory, module, platform, deployment, debug=None, log_path=N
         run.claimed = True
     delivery = Delivery(log_path)
     delivery.set_clock(0.0)
-    arguments = ["--directory", directory, "--module", module, "--platform", platform]
-    if deployment:
-        arguments += ["--deployment", deployment]
-    if debug_mode() if debug is None else debug:
-        arguments.append("--debug")
-    if routes_announced:
-        arguments.append("--routes-announced")
+    arguments = {"directory": directory, "module": module, "platform": platform,
+                 "deployment": deployment or "",
+                 "debug": bool(debug_mode() if debug is None else debug),
+                 "routes_announced": bool(routes_announced)}
     try:
         return _run_child(run, delivery, arguments)
     finally:
@@ -217,30 +214,128 @@ def held_at():
     return run.held_at if run is not None else None
 
 
-def _run_child(run, delivery, arguments):
-    record_read, record_write = os.pipe()
+class _Child:
+    """A simulation child with the application's ends of its pipes: records, control,
+    lifeline, raw standard output and error, and, for a child started ahead of its run, the
+    arguments pipe on which start() sends the run's arguments."""
+
+    def __init__(self, pid, arguments, records, control, lifeline, stdout, stderr,
+                 process=None):
+        self.pid = pid
+        self.records, self.control, self.lifeline = records, control, lifeline
+        self.stdout, self.stderr = stdout, stderr
+        self._arguments = arguments
+        self._process = process  # the Popen object, when this module started the child
+
+    def start(self, run_arguments):
+        """Sends the run's arguments to a child that waits for them; a child that has died
+        meanwhile is seen by the pump."""
+        if self._arguments is None:
+            return
+        data = json.dumps(run_arguments).encode("utf-8")
+        try:
+            while data:
+                data = data[os.write(self._arguments, data):]
+        except OSError:
+            pass
+        finally:
+            os.close(self._arguments)
+            self._arguments = None
+
+    def wait(self):
+        """Reaps the child; its exit code, or minus the signal that ended it."""
+        if self._process is not None:
+            return self._process.wait()
+        while True:
+            try:
+                _, status = os.waitpid(self.pid, 0)
+            except ChildProcessError:
+                return 0  # reaped elsewhere: nothing more is known of it
+            except InterruptedError:
+                continue
+            return os.waitstatus_to_exitcode(status)
+
+    def discard(self):
+        """Lets a child that will get no run go: closing its arguments pipe ends it."""
+        if self._arguments is not None:
+            os.close(self._arguments)
+            self._arguments = None
+        for fd in (self.records, self.control, self.stdout, self.stderr, self.lifeline):
+            os.close(fd)
+        self.wait()
+
+
+_waiting_lock = threading.Lock()
+# A child started ahead of its run (see adopt), taken by the next run; guarded by _waiting_lock.
+_waiting = None
+
+
+def adopt(pid, arguments, records, control, lifeline, stdout, stderr):
+    """Takes a child that the application started ahead of its run, as this module starts one
+    (_start_child), with the application's ends of its pipes; the next run uses it instead of
+    starting its own. A child adopted before replaces nothing: it is let go."""
+    global _waiting
+    child = _Child(pid, arguments, records, control, lifeline, stdout, stderr)
+    with _waiting_lock:
+        previous, _waiting = _waiting, child
+    if previous is not None:
+        previous.discard()
+
+
+def _take_waiting_child():
+    global _waiting
+    with _waiting_lock:
+        child, _waiting = _waiting, None
+    return child
+
+
+def _start_child(arguments):
+    """Starts a child for the run of `arguments`, given on its command line; the child, or
+    the OSError."""
     control_read, control_write = os.pipe()
     lifeline_read, lifeline_write = os.pipe()
-    child_ends = (record_write, control_read, lifeline_read)
-    command = [PYTHON, "-E", "-u", CHILD, "--records", str(record_write),
+    records_read, records_write = os.pipe()
+    stdout_read, stdout_write = os.pipe()
+    stderr_read, stderr_write = os.pipe()
+    child_ends = (control_read, lifeline_read, records_write)
+    command = [PYTHON, "-E", "-u", CHILD, "--records", str(records_write),
                "--control", str(control_read), "--lifeline", str(lifeline_read),
-               "--parent", str(os.getpid()), *arguments]
+               "--parent", str(os.getpid()), "--directory", arguments["directory"],
+               "--module", arguments["module"], "--platform", arguments["platform"]]
+    if arguments["deployment"]:
+        command += ["--deployment", arguments["deployment"]]
+    if arguments["debug"]:
+        command.append("--debug")
+    if arguments["routes_announced"]:
+        command.append("--routes-announced")
     try:
-        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, pass_fds=child_ends,
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout_write,
+                                   stderr=stderr_write, pass_fds=child_ends,
                                    start_new_session=True)
-    except OSError as error:
-        for fd in (record_read, control_write, lifeline_write):
+    except OSError:
+        for fd in (control_write, lifeline_write, records_read, stdout_read, stderr_read):
             os.close(fd)
-        delivery.error(f"Cannot start the simulation process {PYTHON}: {error}")
-        return Outcome(protocol.FAILED, failed=True)
+        raise
     finally:
-        for fd in child_ends:
+        for fd in child_ends + (stdout_write, stderr_write):
             os.close(fd)
+    return _Child(process.pid, None, records_read, control_write, lifeline_write,
+                  stdout_read, stderr_read, process)
+
+
+def _run_child(run, delivery, arguments):
+    child = _take_waiting_child()
+    if child is None:
+        try:
+            child = _start_child(arguments)
+        except OSError as error:
+            delivery.error(f"Cannot start the simulation process {PYTHON}: {error}")
+            return Outcome(protocol.FAILED, failed=True)
     # Commands come from the GUI thread, which must never wait on the child.
-    os.set_blocking(control_write, False)
-    run.started(process, control_write)
-    pump = _Pump(run, delivery, record_read, process)
+    os.set_blocking(child.control, False)
+    run.started(child, child.control)
+    child.start(arguments)
+    pump = _Pump(run, delivery, child)
     try:
         pump.run()
     finally:
@@ -248,8 +343,8 @@ def _run_child(run, delivery, arguments):
         try:
             pump.close()
         finally:
-            returncode = process.wait()
-            os.close(lifeline_write)
+            returncode = child.wait()
+            os.close(child.lifeline)
     return _outcome(run, delivery, pump.end, pump.stage, returncode)
 
 
@@ -283,19 +378,18 @@ def _signal_name(number):
 class _Pump:
     """Reads the child's three pipes and delivers what comes until the child has exited."""
 
-    def __init__(self, run, delivery, record_read, process):
+    def __init__(self, run, delivery, child):
         self._run, self._delivery = run, delivery
-        self._process = process
+        self._child = child
         self._records = protocol.LineSplitter()
-        self._fds = {record_read: None,
-                     process.stdout.fileno(): _RawText("out"),
-                     process.stderr.fileno(): _RawText("err")}
-        self._record_fd = record_read
+        self._fds = {child.records: None,
+                     child.stdout: _RawText("out"),
+                     child.stderr: _RawText("err")}
         self.end = None
         self.stage = None
 
     def run(self):
-        pidfd = os.pidfd_open(self._process.pid)
+        pidfd = os.pidfd_open(self._child.pid)
         try:
             with selectors.DefaultSelector() as selector:
                 selector.register(pidfd, selectors.EVENT_READ)
@@ -326,9 +420,8 @@ class _Pump:
                 if source is not None:
                     self._delivery.text(source.kind, source.finish(), source.stream)
         finally:
-            os.close(self._record_fd)
-            self._process.stdout.close()
-            self._process.stderr.close()
+            for fd in self._fds:
+                os.close(fd)
 
     def _read(self, fd):
         """Reads once from fd and delivers it; False at end of file."""

@@ -20,6 +20,7 @@ inline QString examples()
 }
 
 struct Result {
+    qint64 pid = 0;
     int exitCode = -1;
     bool crashed = false;
     QString out;
@@ -37,6 +38,7 @@ inline Result run(const QStringList &arguments, const QString &workingDirectory 
         process.setWorkingDirectory(workingDirectory);
     process.start(program(), arguments);
     Result result;
+    result.pid = process.processId();
     if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();

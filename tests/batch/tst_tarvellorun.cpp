@@ -61,6 +61,34 @@ bool running(pid_t pid)
     return text.mid(text.lastIndexOf(')') + 1).simplified().split(' ').value(0) != "Z";
 }
 
+// The command line of a process, its arguments apart; empty when it has gone.
+QStringList commandLine(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    QStringList arguments;
+    for (const QByteArray &argument : file.readAll().split('\0'))
+        arguments << QString::fromUtf8(argument);
+    return arguments;
+}
+
+// The simulation children that the process `parent` started and that still run, whoever
+// their parent is now: each names the process it serves on its command line.
+QList<pid_t> simulationChildrenOf(qint64 parent)
+{
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        const pid_t pid = pid_t(entry.toInt());
+        const QStringList arguments = commandLine(pid);
+        const qsizetype at = arguments.indexOf(QStringLiteral("--parent"));
+        if (pid > 0 && running(pid) && at > 0 && arguments.value(at + 1) == QString::number(parent))
+            found << pid;
+    }
+    return found;
+}
+
 double simulationTime(const QStringList &lines)
 {
     for (const QString &line : lines) {
@@ -125,6 +153,8 @@ void TstTarvelloRun::exitCodes()
     const RunProcess::Result result = RunProcess::run(arguments, folder.path());
     QVERIFY(!result.crashed);
     QCOMPARE(result.exitCode, exitCode);
+    // A simulation child started ahead of a run that never came goes with the program.
+    QTRY_COMPARE_WITH_TIMEOUT(simulationChildrenOf(result.pid), QList<pid_t>(), 5000);
     if (errorWords.isEmpty()) {
         QCOMPARE(result.errLines(), QStringList());
         return;
@@ -254,6 +284,16 @@ def stop():
     QTRY_VERIFY_WITH_TIMEOUT((output += process.readAllStandardOutput()).contains("started"), 60000);
     const QList<pid_t> children = childrenOf(pid_t(process.processId()));
     QVERIFY(!children.isEmpty());
+    // The run took the child started ahead of it, which got its arguments on a pipe, and
+    // started no other (the child's own watchdog is the child's child).
+    QList<pid_t> started;
+    for (pid_t child : simulationChildrenOf(process.processId())) {
+        if (children.contains(child))
+            started << child;
+    }
+    QCOMPARE(started.size(), 1);
+    QVERIFY2(commandLine(started.first()).contains(QStringLiteral("--arguments")),
+             qPrintable(commandLine(started.first()).join(QLatin1Char(' '))));
 
     QElapsedTimer clock;
     clock.start();

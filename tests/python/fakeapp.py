@@ -8,6 +8,7 @@ line printed to sys.stdout and sys.stderr, goes into one ordered log.
 """
 
 import os
+import subprocess
 import sys
 import tempfile
 import textwrap
@@ -188,6 +189,37 @@ def run_template(directory, name, platform, deployment, app=None, **options):
         outcome = host.run_template(directory, name, platform, deployment, **options)
         app.seconds = time.monotonic() - started
     return outcome, app
+
+
+def start_child_ahead():
+    """Starts a simulation child before its run is known, as tarvello-run does, and hands it
+    to gridsim.host for the next run; returns the child's process id."""
+    pipes = {name: os.pipe() for name in ("arguments", "control", "lifeline", "records",
+                                          "stdout", "stderr")}
+    # The child reads the first three pipes and writes the others.
+    theirs = {name: pipes[name][0 if name in ("arguments", "control", "lifeline") else 1]
+              for name in pipes}
+    ours = {name: pipes[name][1 if name in ("arguments", "control", "lifeline") else 0]
+            for name in pipes}
+    command = [host.PYTHON, "-E", "-u", host.CHILD, "--records", str(theirs["records"]),
+               "--control", str(theirs["control"]), "--lifeline", str(theirs["lifeline"]),
+               "--parent", str(os.getpid()), "--arguments", str(theirs["arguments"])]
+    child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=theirs["stdout"],
+                             stderr=theirs["stderr"], start_new_session=True,
+                             pass_fds=[theirs[name] for name in ("arguments", "control",
+                                                                 "lifeline", "records")])
+    for fd in theirs.values():
+        os.close(fd)
+    # gridsim.host reaps the child itself.
+    child.returncode = 0
+    host.adopt(child.pid, ours["arguments"], ours["records"], ours["control"],
+               ours["lifeline"], ours["stdout"], ours["stderr"])
+    return child.pid
+
+
+def process_exists(pid):
+    """Whether a process of that id runs (or waits to be reaped)."""
+    return os.path.exists(f"/proc/{pid}")
 
 
 def write_template(directory, name, body):

@@ -2,6 +2,7 @@
 SimGrid in the simulation child: what arrives, in which order, and with which result."""
 
 import os
+import signal
 import subprocess
 import unittest
 
@@ -284,6 +285,58 @@ class RepeatedRuns(unittest.TestCase):
         self.assertEqual(outcome, Outcome("returned", 0))
         self.assertEqual(app.traces(), [])
         self.assertIn("Pong on Gamma is done.", app.lines("out"))
+
+
+class ChildStartedAhead(FixtureCase):
+    """A child started before its run is known waits, ready, for the run's arguments; the
+    run it gets is the run a child started for it would make."""
+
+    def test_run_in_a_child_started_ahead_equals_a_run_in_its_own(self):
+        own_outcome, own = run_template(EXAMPLES, "master_worker", fakeapp.PLATFORM,
+                                        fakeapp.MASTER_WORKER_DEPLOYMENT)
+        pid = fakeapp.start_child_ahead()
+        outcome, ahead = run_template(EXAMPLES, "master_worker", fakeapp.PLATFORM,
+                                      fakeapp.MASTER_WORKER_DEPLOYMENT)
+        self.assertEqual(outcome, own_outcome)
+        self.assertEqual(ahead.calls(), own.calls())
+        self.assertEqual(ahead.times, own.times)
+        self.assertEqual((ahead.lines("out"), ahead.lines("err")),
+                         (own.lines("out"), own.lines("err")))
+        # The run took the waiting child and reaped it.
+        self.assertFalse(fakeapp.process_exists(pid))
+
+    def test_waiting_child_gets_the_run_options(self):
+        fakeapp.start_child_ahead()
+        outcome, app = self.run_template("""
+            from simgrid import this_actor
+
+            def master():
+                this_actor.execute(1e6)
+
+            def worker():
+                pass
+            """, debug=True)
+        self.assertEqual(outcome, Outcome("returned", 0))
+        self.assertIn(("functionEntry", ("master",)), app.traces())
+
+    def test_child_that_gets_no_run_ends(self):
+        first = fakeapp.start_child_ahead()
+        # A second child replaces the first, which is let go; the run takes the second.
+        second = fakeapp.start_child_ahead()
+        self.assertFalse(fakeapp.process_exists(first))
+        outcome, _ = run_template(EXAMPLES, "ping_pong", fakeapp.PLATFORM,
+                                  fakeapp.PING_PONG_DEPLOYMENT)
+        self.assertEqual(outcome, Outcome("returned", 0))
+        self.assertFalse(fakeapp.process_exists(second))
+
+    def test_child_killed_while_it_waits_fails_the_run(self):
+        pid = fakeapp.start_child_ahead()
+        os.kill(pid, signal.SIGKILL)
+        outcome, app = run_template(EXAMPLES, "ping_pong", fakeapp.PLATFORM,
+                                    fakeapp.PING_PONG_DEPLOYMENT)
+        self.assertEqual(outcome, Outcome("failed", failed=True))
+        self.assertEqual(app.lines("err"),
+                         ["The simulation process ended abnormally: signal 9 (SIGKILL)."])
 
 
 if __name__ == "__main__":
