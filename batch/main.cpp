@@ -56,9 +56,11 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 int main(int argc, char *argv[])
 {
     defaultHandler = qInstallMessageHandler(messageHandler);
-    // The network's scene items are graphics items, which need a GUI application; the
-    // offscreen platform gives one without a display, whatever DISPLAY says.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The network's scene items are graphics items, which need a GUI application; the minimal
+    // platform gives one without a display, whatever DISPLAY says. Nothing is drawn here, so
+    // no font database is loaded either (the freetype engine finds no fonts to read): reading
+    // a network takes a quarter of the time without it.
+    qputenv("QT_QPA_PLATFORM", "minimal:fontengine=freetype");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvello-run"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELLO_RUN_VERSION));

@@ -18,7 +18,6 @@ import json
 import os
 import selectors
 import signal
-import subprocess
 import threading
 
 from . import protocol
@@ -292,6 +291,8 @@ def _take_waiting_child():
 def _start_child(arguments):
     """Starts a child for the run of `arguments`, given on its command line; the child, or
     the OSError."""
+    # Imported here: a program whose runs take children started ahead never needs it.
+    import subprocess
     control_read, control_write = os.pipe()
     lifeline_read, lifeline_write = os.pipe()
     records_read, records_write = os.pipe()

@@ -30,6 +30,7 @@ RESUME, STEP).
 import json
 import os
 import threading
+import time
 
 # Interceptor callbacks and their number of arguments after the capsule.
 TRACE_EVENTS = {
@@ -144,14 +145,23 @@ def decode(line):
 class RecordWriter:
     """Writes records to a file descriptor; safe to call from every thread of the child.
 
-    Printed text is passed on as it was printed, but gathered: complete lines go out together,
-    the start of an unfinished line waits for its end, for any other record (so that the
-    order stays as printed) or for the end of the run, and goes out as it is. After every
-    record, `checkpoint(record, send)` may hold the calling thread (see control.py); it runs
-    with the writer locked, so no other thread writes meanwhile."""
+    Trace events and script API calls, which come by the thousand, are gathered and go out
+    together: up to BATCH_RECORDS of them, for at most BATCH_SECONDS (a thread of the writer
+    sends what a pause leaves waiting, looking four times a second). Any other record takes the
+    waiting ones with it, so the order stays as written. Printed text is passed on as it was
+    printed, but gathered too: complete lines go out together, the start of an unfinished line
+    waits for its end, for any other record (so that the order stays as printed) or for the end
+    of the run, and goes out as it is. After every record, `checkpoint(record, send)` may hold
+    the calling thread (see control.py); it runs with the writer locked, so no other thread
+    writes meanwhile, and what `send` sends takes the waiting records with it."""
 
     # Text kept before it goes out even without a line feed.
     TEXT_CHUNK = 65536
+    # Trace events and script API calls gathered before they go out.
+    BATCH_RECORDS = 256
+    BATCH_SECONDS = 0.005
+    # How often the writer's thread looks for records that a pause in the run left waiting.
+    IDLE_CHECK_SECONDS = 0.25
 
     def __init__(self, fd, clock=lambda: None, checkpoint=None):
         self._fd = fd
@@ -161,11 +171,22 @@ class RecordWriter:
         self._kind = None  # kind of the pending text
         self._pending = []
         self._size = 0
+        self._batch = []          # encoded records waiting to go out
+        self._batch_since = 0.0   # when the first of them came
+        # A template that forks must not leave its child a writer locked by another thread,
+        # nor records that the parent sends already.
+        os.register_at_fork(before=self._lock.acquire, after_in_parent=self._lock.release,
+                            after_in_child=self._forked)
+        threading.Thread(target=self._send_idle_batches, name="records", daemon=True).start()
 
     def write(self, record):
         with self._lock:
-            self._send_pending()
-            self._send(record)
+            if record.get("k") in ("trace", "api"):
+                self._send_pending()
+                self._add_to_batch(record)
+            else:
+                self._send_pending()
+                self._send(record)
 
     def write_text(self, kind, s):
         with self._lock:
@@ -193,6 +214,7 @@ class RecordWriter:
     def flush(self):
         with self._lock:
             self._send_pending()
+            self._send_batch()
 
     def _send_pending(self):
         if self._pending:
@@ -200,13 +222,48 @@ class RecordWriter:
             self._pending, self._size = [], 0
             self._send(text(self._kind, s, self._clock()))
 
+    def _add_to_batch(self, record):
+        now = time.monotonic()
+        if not self._batch:
+            self._batch_since = now
+        self._batch.append(encode(record))
+        if len(self._batch) >= self.BATCH_RECORDS or now - self._batch_since >= self.BATCH_SECONDS:
+            self._send_batch()
+        if self._checkpoint is not None:
+            self._checkpoint(record, self._send)
+
+    def _send_batch(self):
+        if self._batch:
+            data, self._batch = b"".join(self._batch), []
+            self._write(data)
+
     def _send(self, record):
+        """Sends the record now, after the records waiting in the batch."""
         data = encode(record)
+        if self._batch:
+            data, self._batch = b"".join(self._batch) + data, []
+        self._write(data)
+        if self._checkpoint is not None:
+            self._checkpoint(record, self._send)
+
+    def _write(self, data):
         while data:
             written = os.write(self._fd, data)
             data = data[written:]
-        if self._checkpoint is not None:
-            self._checkpoint(record, self._send)
+
+    def _send_idle_batches(self):
+        while True:
+            time.sleep(self.IDLE_CHECK_SECONDS)
+            with self._lock:
+                if self._batch and time.monotonic() - self._batch_since >= self.BATCH_SECONDS:
+                    try:
+                        self._send_batch()
+                    except OSError:
+                        return  # the application has gone
+
+    def _forked(self):
+        self._lock = threading.Lock()
+        self._batch = []
 
 
 class LineSplitter:

@@ -3,6 +3,8 @@ gathered into records, cut into lines and shortened for display."""
 
 import os
 import tempfile
+import threading
+import time
 import unittest
 
 import fakeapp  # noqa: F401 - puts gridsim on the module search path
@@ -54,6 +56,105 @@ class TextRecords(unittest.TestCase):
         self.assertEqual("".join(record["s"] for record in records), text)
         self.assertLessEqual(max(len(record["s"]) for record in records),
                              2 * protocol.RecordWriter.TEXT_CHUNK)
+
+
+class Batches(unittest.TestCase):
+    """Trace events and script API calls go out together, in order, and none waits long."""
+
+    def setUp(self):
+        read_end, write_end = os.pipe()
+        self.addCleanup(os.close, read_end)
+        self.addCleanup(os.close, write_end)
+        os.set_blocking(read_end, False)
+        self.read_end = read_end
+        self.holds = set()  # trace events after which the checkpoint holds
+        self.writer = protocol.RecordWriter(write_end, clock=lambda: 1.0,
+                                            checkpoint=self.checkpoint)
+        self.writes = 0
+        write = self.writer._write
+
+        def counted(data):
+            self.writes += 1
+            write(data)
+        self.writer._write = counted
+        self.splitter = protocol.LineSplitter()
+
+    def checkpoint(self, record, send):
+        if record["k"] == "trace" and record["a"][0] in self.holds:
+            send(protocol.held(1, 1.0))
+
+    def records(self):
+        try:
+            data = os.read(self.read_end, 1 << 20)
+        except BlockingIOError:
+            data = b""
+        return [protocol.decode(line) for line in self.splitter.feed(data)]
+
+    def event(self, n):
+        return protocol.trace("functionEntry", [n], float(n))
+
+    def test_busy_run_goes_out_in_few_writes_and_in_order(self):
+        for n in range(1000):
+            self.writer.write(self.event(n))
+        self.writer.flush()
+        self.assertEqual(self.records(), [self.event(n) for n in range(1000)])
+        # A batch goes out when it is full or old: on a slow machine, by time more often.
+        self.assertLess(self.writes, 50)
+
+    def test_events_go_out_before_what_comes_after_them(self):
+        cases = [
+            # label, what is written after two events, the records that arrive at once
+            ("printed line", lambda: self.writer.write_text("out", "done\n"),
+             [self.event(0), self.event(1), protocol.text("out", "done\n", 1.0)]),
+            ("stage", lambda: self.writer.write(protocol.stage("main")),
+             [self.event(0), self.event(1), protocol.stage("main")]),
+            ("hold after an event", lambda: (self.holds.add(2), self.writer.write(self.event(2))),
+             [self.event(0), self.event(1), self.event(2), protocol.held(1, 1.0)]),
+        ]
+        for label, then, expected in cases:
+            with self.subTest(label):
+                self.holds.clear()
+                self.writer.write(self.event(0))
+                self.writer.write(self.event(1))
+                then()
+                self.assertEqual(self.records(), expected)
+
+    def test_a_lone_event_goes_out_by_itself(self):
+        self.writer.write(self.event(7))
+        deadline = time.monotonic() + 5
+        arrived = []
+        while not arrived and time.monotonic() < deadline:
+            time.sleep(0.02)
+            arrived = self.records()
+        self.assertEqual(arrived, [self.event(7)])
+
+    def test_fork_while_another_thread_writes_leaves_the_child_a_usable_writer(self):
+        locked = threading.Event()
+
+        def hold_the_writer():
+            with self.writer._lock:
+                locked.set()
+                time.sleep(0.3)
+        holder = threading.Thread(target=hold_the_writer)
+        holder.start()
+        locked.wait()
+        pid = os.fork()
+        if pid == 0:
+            self.writer.write_text("out", "from the child\n")
+            os._exit(0)
+        holder.join()
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            done, status = os.waitpid(pid, os.WNOHANG)
+            if done:
+                break
+            time.sleep(0.02)
+        else:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+            self.fail("the forked child hangs on the writer")
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        self.assertEqual(self.records(), [protocol.text("out", "from the child\n", 1.0)])
 
 
 class Lines(unittest.TestCase):
