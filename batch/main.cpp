@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     // The network's scene items are graphics items, which need a GUI application; the minimal
     // platform gives one without a display, whatever DISPLAY says. Nothing is drawn here, so
     // no font database is loaded either (the freetype engine finds no fonts to read): reading
-    // a network takes a quarter of the time without it.
+    // a network takes about a third of the time without it.
     qputenv("QT_QPA_PLATFORM", "minimal:fontengine=freetype");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvello-run"));

@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include "batch/networkfile.h"
 #include "editor/editingcontext.h"
@@ -64,6 +66,15 @@ double timed(const QString &command, const QStringList &arguments)
         return -1;
     const double seconds = clock.nsecsElapsed() / 1e9;
     return process.exitCode() <= 1 ? seconds : -1;
+}
+
+// Processor seconds of every process this one has waited for, their own descendants included.
+double childProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double median(QList<double> values)
@@ -127,10 +138,21 @@ int main(int argc, char *argv[])
         return timed(program(), {"--sweep", folder.filePath("sweep.toml"), "--jobs", QString::number(jobs), "--out",
                                  folder.filePath(QStringLiteral("jobs%1").arg(jobs))});
     };
+    const double processorAtStart = childProcessorSeconds();
     const double one = sweep(1);
+    const double processorOfOne = childProcessorSeconds() - processorAtStart;
     const double two = sweep(2);
+    const double processorOfTwo = childProcessorSeconds() - processorAtStart - processorOfOne;
     std::printf("sweep of %d runs: --jobs 1 %.2f s, --jobs 2 %.2f s, speed-up %.2f (goal >= %.1f)\n", runs, one, two,
                 one / two, speedupGoal);
+    // What a pool cannot beat: the processor time of its runs shared out over the cores. A run
+    // uses a second core by itself (its child starts while the program does), and a run costs
+    // more processor time when every core is busy.
+    const int cores = std::min(2, QThread::idealThreadCount());
+    std::printf("processor time per run: --jobs 1 %.0f ms, --jobs 2 %.0f ms; --jobs 2 against its processor time "
+                "over %d cores (%.2f s): %.2f\n",
+                processorOfOne / runs * 1000, processorOfTwo / runs * 1000, cores, processorOfTwo / cores,
+                two / (processorOfTwo / cores));
 
     // The platform file the child reads, as a run writes it.
     EditingContext context;

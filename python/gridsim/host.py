@@ -2,14 +2,13 @@
 
 The application's interpreter runs none of the template's code. Every run starts
 `/usr/bin/python3 -E -u gridsim_child.py ...` as the leader of a process group and session
-of its own, or takes the child that the application started ahead of it (adopt); the child
-loads SimGrid, gets the run's arguments on a pipe, imports the template and calls its main
-(child.py). The host reads the
-child's records from one pipe and its raw standard output and error from two more, until the
-child has exited, whatever grandchildren still hold the pipes; then it kills the whole group
-and reads what is left. A watchdog in the group kills it when the application dies, however
-it dies (lifeline.py). Stop ends the group: SIGTERM, then SIGKILL after a short grace.
-Pause, resume and step are one-byte commands on a control pipe (control.py).
+of its own, or takes the child that the application started ahead of it, waiting for its
+run's arguments (adopt); the child imports the template and calls its main (child.py). The
+host reads the child's records from one pipe and its raw standard output and error from two
+more, until the child has exited, whatever grandchildren still hold the pipes; then it kills
+the whole group and reads what is left. A watchdog in the group kills it when the application
+dies, however it dies (lifeline.py). Stop ends the group: SIGTERM, then SIGKILL after a short
+grace. Pause, resume and step are one-byte commands on a control pipe (control.py).
 """
 
 import codecs
@@ -272,7 +271,7 @@ _waiting = None
 def adopt(pid, arguments, records, control, lifeline, stdout, stderr):
     """Takes a child that the application started ahead of its run, as this module starts one
     (_start_child), with the application's ends of its pipes; the next run uses it instead of
-    starting its own. A child adopted before replaces nothing: it is let go."""
+    starting its own. A child adopted earlier that no run has taken yet is let go."""
     global _waiting
     child = _Child(pid, arguments, records, control, lifeline, stdout, stderr)
     with _waiting_lock:
