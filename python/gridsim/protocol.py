@@ -174,18 +174,18 @@ class RecordWriter:
         self._batch = []          # encoded records waiting to go out
         self._batch_since = 0.0   # when the first of them came
         # A template that forks must not leave its child a writer locked by another thread,
-        # nor records that the parent sends already.
+        # nor records that the parent sends already: the fork waits for the lock, and both
+        # sides let it go after.
         os.register_at_fork(before=self._lock.acquire, after_in_parent=self._lock.release,
                             after_in_child=self._forked)
         threading.Thread(target=self._send_idle_batches, name="records", daemon=True).start()
 
     def write(self, record):
         with self._lock:
+            self._send_pending()
             if record.get("k") in ("trace", "api"):
-                self._send_pending()
                 self._add_to_batch(record)
             else:
-                self._send_pending()
                 self._send(record)
 
     def write_text(self, kind, s):
@@ -262,8 +262,8 @@ class RecordWriter:
                         return  # the application has gone
 
     def _forked(self):
-        self._lock = threading.Lock()
         self._batch = []
+        self._lock.release()
 
 
 class LineSplitter:

@@ -141,7 +141,12 @@ class Batches(unittest.TestCase):
         pid = os.fork()
         if pid == 0:
             self.writer.write_text("out", "from the child\n")
-            os._exit(0)
+            # The child's own fork must find the writer as usable.
+            grandchild = os.fork()
+            if grandchild == 0:
+                self.writer.write_text("out", "from the grandchild\n")
+                os._exit(0)
+            os._exit(os.waitstatus_to_exitcode(os.waitpid(grandchild, 0)[1]))
         holder.join()
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
@@ -154,7 +159,8 @@ class Batches(unittest.TestCase):
             os.waitpid(pid, 0)
             self.fail("the forked child hangs on the writer")
         self.assertEqual(os.waitstatus_to_exitcode(status), 0)
-        self.assertEqual(self.records(), [protocol.text("out", "from the child\n", 1.0)])
+        self.assertEqual(self.records(), [protocol.text("out", "from the child\n", 1.0),
+                                          protocol.text("out", "from the grandchild\n", 1.0)])
 
 
 class Lines(unittest.TestCase):
