@@ -25,19 +25,22 @@ struct EarlySimulationChild {
     EarlySimulationChild()
     {
         QFile commandLine(QStringLiteral("/proc/self/cmdline"));
-        QFile executable(QStringLiteral("/proc/self/exe"));
         if (!commandLine.open(QIODevice::ReadOnly))
             return;
         QStringList arguments;
         for (const QByteArray &argument : commandLine.readAll().split('\0'))
             arguments << QString::fromLocal8Bit(argument);
         arguments.removeLast(); // after the last argument's terminator
-        if (!RunCommand::runsTemplate(arguments))
+        runsTemplate = RunCommand::runsTemplate(arguments);
+        if (!runsTemplate)
             return;
         // Runs happen in the program's folder (see RunCommand), where the Python side is found.
-        const QString folder = QFileInfo(executable.symLinkTarget()).absolutePath();
+        const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
         WaitingChild::start(QFile::encodeName(InstallLayout(folder).pythonFolder()), QFile::encodeName(folder));
     }
+
+    // Whether the command line runs a template.
+    bool runsTemplate = false;
 } earlySimulationChild __attribute__((init_priority(101)));
 
 QtMessageHandler defaultHandler = nullptr;
@@ -77,7 +80,7 @@ int main(int argc, char *argv[])
     err.flush();
     // A run has written and closed its files by now. Taking the interpreter and Qt down would
     // only lengthen every run (a sweep starts this program once per run): a run ends here.
-    if (RunCommand::runsTemplate(QCoreApplication::arguments())) {
+    if (earlySimulationChild.runsTemplate) {
         std::fflush(nullptr);
         ::_exit(code);
     }

@@ -48,6 +48,7 @@ struct CommandLine {
     CommandLine();
     bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
     QString value(const QCommandLineOption &option) const { return parser.value(option); }
+    QStringList values(const QCommandLineOption &option) const { return parser.values(option); }
 
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
@@ -209,7 +210,7 @@ int RunCommand::exec(const QStringList &arguments)
     if (line.isSet(line.exportOption)) {
         if (positional.size() != 1)
             return usageError(tr("--export-platform takes the network alone."));
-        return exportPlatform(absolute(positional.at(0)), line.parser.values(line.setOption),
+        return exportPlatform(absolute(positional.at(0)), line.values(line.setOption),
                               absolute(line.value(line.exportOption)));
     }
 
@@ -220,7 +221,7 @@ int RunCommand::exec(const QStringList &arguments)
     request.network = absolute(positional.at(0));
     request.script = absolute(positional.at(1));
     request.deployment = absolute(positional.value(2));
-    for (const QString &text : line.parser.values(line.setOption)) {
+    for (const QString &text : line.values(line.setOption)) {
         PropertyOverride override;
         QString error;
         if (!PropertyOverride::parse(text, &override, &error))
