@@ -9,6 +9,7 @@
 #include "batch/networkfile.h"
 #include "batch/singlerun.h"
 #include "batch/sweepcommand.h"
+#include "batch/sweepworker.h"
 #include "editor/editingcontext.h"
 #include "platform/networkcheck.h"
 #include "platform/simgridplatformexport.h"
@@ -91,14 +92,18 @@ struct CommandLine {
                                           RunCommand::tr("FILE")};
     QCommandLineOption taskOption{QStringLiteral("run-task"),
                                   RunCommand::tr("Runs one run of the sweep in --out (workers)."), RunCommand::tr("N")};
+    QCommandLineOption workerOption{QStringLiteral("worker"),
+                                    RunCommand::tr("Runs the runs of the sweep in --out whose numbers come on "
+                                                   "standard input (workers of the local pool).")};
 };
 
 CommandLine::CommandLine()
 {
     parser.setApplicationDescription(QLatin1String(description));
     taskOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({outOption, setOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
-                       slurmOption, noWaitOption, summaryOption, exportOption, taskOption});
+                       slurmOption, noWaitOption, summaryOption, exportOption, taskOption, workerOption});
     parser.addPositionalArgument(QStringLiteral("NETWORK.net"), RunCommand::tr("The network to run on."));
     parser.addPositionalArgument(QStringLiteral("TEMPLATE.py"), RunCommand::tr("The template script to run."));
     parser.addPositionalArgument(QStringLiteral("DEPLOYMENT.xml"),
@@ -125,6 +130,8 @@ void RunCommand::interrupt()
 {
     if (single)
         single->interrupt();
+    else if (worker)
+        worker->interrupt();
     else if (sweep)
         sweep->interrupt();
     else
@@ -138,7 +145,7 @@ bool RunCommand::runsTemplate(const QStringList &arguments)
         || line.isSet(line.sweepOption) || line.isSet(line.exportOption))
         return false;
     const qsizetype files = line.parser.positionalArguments().size();
-    return line.isSet(line.taskOption) || files == 2 || files == 3;
+    return line.isSet(line.taskOption) || line.isSet(line.workerOption) || files == 2 || files == 3;
 }
 
 int RunCommand::exec(const QStringList &arguments)
@@ -176,6 +183,18 @@ int RunCommand::exec(const QStringList &arguments)
             return usageError(tr("--run-task takes a run number and --out the sweep's folder."));
         enterProgramFolder();
         return SweepCommand::runTask(task, outDir, &single, out, err);
+    }
+    if (line.isSet(line.workerOption)) {
+        if (outDir.isEmpty())
+            return usageError(tr("--worker takes --out, the sweep's folder."));
+        enterProgramFolder();
+        SweepWorker command(outDir, err);
+        worker = &command;
+        if (pendingInterrupts)
+            command.interrupt();
+        const int code = command.exec();
+        worker = nullptr;
+        return code;
     }
 
     if (sweepMode) {

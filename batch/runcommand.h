@@ -6,6 +6,7 @@
 class QTextStream;
 class SingleRun;
 class SweepCommand;
+class SweepWorker;
 
 // The command line of tarvello-run: one run of a template on a network, a sweep of runs (on
 // a local pool of workers or as a Slurm job array), the export of a network as a SimGrid
@@ -34,5 +35,6 @@ private:
     QTextStream *err;
     SingleRun *single = nullptr;     // while a run goes on
     SweepCommand *sweep = nullptr;   // while a sweep goes on
+    SweepWorker *worker = nullptr;   // while a worker of a sweep's pool works
     int pendingInterrupts = 0;       // came before anything was running
 };

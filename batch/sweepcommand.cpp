@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString planFileName = QStringLiteral("plan.json");
 const QString statusFileName = QStringLiteral("status.json");
 
 // How often the progress bar and the Slurm queue are looked at.
@@ -38,6 +37,11 @@ SweepCommand::SweepCommand(const Options &options, QTextStream *out, QTextStream
 }
 
 SweepCommand::~SweepCommand() = default;
+
+QString SweepCommand::planFileName()
+{
+    return QStringLiteral("plan.json");
+}
 
 QString SweepCommand::defaultOutDir(const QString &sweepFile)
 {
@@ -63,7 +67,7 @@ int SweepCommand::exec()
         return refuse(tr("Cannot create the folder %1.").arg(options.outDir));
     if (options.summaryOnly)
         return finish(false);
-    if (!plan.save(QDir(options.outDir).filePath(planFileName), &error))
+    if (!plan.save(QDir(options.outDir).filePath(planFileName()), &error))
         return refuse(error);
 
     QList<int> pending;
@@ -110,13 +114,8 @@ void SweepCommand::noteLostRun(int run, const QString &reason)
 int SweepCommand::runLocally(const QList<int> &pending, int alreadyDone)
 {
     ProgressLine progress(stdout, plan.runCount(), alreadyDone);
-    const QString outDir = options.outDir;
     WorkerPool workers(QCoreApplication::applicationFilePath(),
-                       [outDir](int run) {
-                           return QStringList{QStringLiteral("--run-task"), QString::number(run), QStringLiteral("--out"),
-                                              outDir};
-                       },
-                       options.jobs);
+                       {QStringLiteral("--worker"), QStringLiteral("--out"), options.outDir}, options.jobs);
     pool = &workers;
     QEventLoop loop;
     QObject::connect(&workers, &WorkerPool::taskEnded, &loop,
@@ -260,12 +259,19 @@ int SweepCommand::finish(bool wasInterrupted)
 
 int SweepCommand::runTask(int run, const QString &outDir, SingleRun **current, QTextStream *out, QTextStream *err)
 {
-    SweepPlan taskPlan;
+    SweepPlan plan;
     QString error;
-    if (!SweepPlan::load(QDir(outDir).filePath(planFileName), &taskPlan, &error)) {
+    if (!SweepPlan::load(QDir(outDir).filePath(planFileName()), &plan, &error)) {
         *err << "tarvello-run: " << error << '\n';
         return 2;
     }
+    return runTask(plan, run, outDir, current, out, err);
+}
+
+int SweepCommand::runTask(const SweepPlan &taskPlan, int run, const QString &outDir, SingleRun **current,
+                          QTextStream *out, QTextStream *err)
+{
+    QString error;
     if (run < 0 || run >= taskPlan.runCount()) {
         *err << "tarvello-run: " << tr("The sweep in %1 has no run %2.").arg(outDir).arg(run) << '\n';
         return 2;

@@ -11,9 +11,11 @@ class WorkerPool;
 
 // A sweep run by tarvello-run: reads the sweep, keeps its plan in the output folder, runs the
 // runs that have not finished there yet (on a local pool of worker processes, or as a Slurm
-// job array), shows the progress and writes summary.csv. Each run is a worker process
-// `tarvello-run --run-task N --out DIR` in its own folder, so that a failed or crashed run
-// never stops the others and an interrupted sweep goes on where it stopped.
+// job array), shows the progress and writes summary.csv. Each run has its own folder and is
+// done by a worker process, `tarvello-run --worker --out DIR` on the local pool (one worker
+// does one run after another) or `tarvello-run --run-task N --out DIR` as a Slurm array task,
+// so that a failed or crashed run never stops the others and an interrupted sweep goes on
+// where it stopped.
 class SweepCommand
 {
     Q_DECLARE_TR_FUNCTIONS(SweepCommand)
@@ -44,6 +46,10 @@ public:
     // One run of the sweep whose plan is in outDir, in its folder there: what a worker does.
     // Its status file is written when the run is over, not when it was interrupted.
     static int runTask(int run, const QString &outDir, SingleRun **current, QTextStream *out, QTextStream *err);
+    static int runTask(const SweepPlan &plan, int run, const QString &outDir, SingleRun **current, QTextStream *out,
+                       QTextStream *err);
+    // The plan's file in a sweep's folder.
+    static QString planFileName();
 
 private:
     int runLocally(const QList<int> &pending, int alreadyDone);

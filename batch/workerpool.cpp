@@ -6,22 +6,22 @@
 
 namespace {
 
-// Enough of a worker's error output to say why it failed.
+// Enough of a worker's error output to say why a task failed.
 constexpr qsizetype keptErrorBytes = 4000;
 
 } // namespace
 
-WorkerPool::WorkerPool(const QString &program, Arguments arguments, int jobs, QObject *parent)
+WorkerPool::WorkerPool(const QString &program, const QStringList &arguments, int jobs, QObject *parent)
     : QObject(parent)
     , program(program)
-    , arguments(std::move(arguments))
+    , arguments(arguments)
     , jobs(qMax(1, jobs))
 {
 }
 
 WorkerPool::~WorkerPool()
 {
-    for (auto it = running.begin(); it != running.end(); ++it) {
+    for (auto it = workers.begin(); it != workers.end(); ++it) {
         it.key()->disconnect(this);
         it.key()->kill();
         it.key()->waitForFinished();
@@ -32,59 +32,114 @@ WorkerPool::~WorkerPool()
 void WorkerPool::start(const QList<int> &tasks)
 {
     waiting = tasks;
-    startNext();
-    if (running.isEmpty())
+    startWorkers();
+    if (workers.isEmpty())
         Q_EMIT finished();
 }
 
-void WorkerPool::startNext()
+void WorkerPool::startWorkers()
 {
-    while (!interrupted && !waiting.isEmpty() && running.size() < jobs) {
-        const int task = waiting.takeFirst();
+    while (!interrupted && waiting.size() > 0 && workers.size() < jobs) {
         auto *process = new QProcess;
         process->setProgram(program);
-        process->setArguments(arguments(task));
-        // Their output goes to their run folders; only the errors are kept, to explain a failure.
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setStandardInputFile(QProcess::nullDevice());
+        process->setArguments(arguments);
+        connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { readAnswers(process); });
+        connect(process, &QProcess::readyReadStandardError, this, [this, process] { readErrors(process); });
         connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-            ended(process, status == QProcess::NormalExit ? exitCode : -1);
+            workerEnded(process, status == QProcess::NormalExit ? exitCode : -1);
         });
         connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
-                ended(process, -1);
+                workerEnded(process, -1);
         });
-        running.insert(process, task);
-        Q_EMIT taskStarted(task);
+        workers.insert(process, Worker());
+        // Written before the process runs, the task waits in its input.
         process->start();
+        giveTask(process);
     }
 }
 
-void WorkerPool::ended(QProcess *process, int exitCode)
+void WorkerPool::giveTask(QProcess *process)
 {
-    const auto found = running.find(process);
-    if (found == running.end())
+    Worker &worker = workers[process];
+    if (interrupted || waiting.isEmpty()) {
+        worker.task = -1;
+        process->closeWriteChannel();
         return;
-    const int task = found.value();
-    running.erase(found);
-    QString errorText = QString::fromUtf8(process->readAllStandardError().right(keptErrorBytes)).trimmed();
+    }
+    worker.task = waiting.takeFirst();
+    worker.errors.clear();
+    process->write(QByteArray::number(worker.task) + '\n');
+    Q_EMIT taskStarted(worker.task);
+}
+
+void WorkerPool::readErrors(QProcess *process)
+{
+    QByteArray &errors = workers[process].errors;
+    errors += process->readAllStandardError();
+    if (errors.size() > 2 * keptErrorBytes)
+        errors = errors.right(keptErrorBytes);
+}
+
+void WorkerPool::readAnswers(QProcess *process)
+{
+    const auto found = workers.find(process);
+    if (found == workers.end())
+        return;
+    found->answers += process->readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = found->answers.indexOf('\n')) >= 0) {
+        const QList<QByteArray> fields = found->answers.left(end).split(' ');
+        found->answers.remove(0, end + 1);
+        bool taskOk = false, codeOk = false;
+        const int task = fields.value(0).toInt(&taskOk);
+        const int code = fields.value(1).toInt(&codeOk);
+        if (fields.size() == 2 && taskOk && codeOk && task == found->task && task >= 0) {
+            endTask(process, code);
+            giveTask(process);
+            return; // a worker answers one task at a time
+        }
+    }
+}
+
+void WorkerPool::endTask(QProcess *process, int exitCode)
+{
+    Worker &worker = workers[process];
+    const int task = worker.task;
+    worker.task = -1;
+    readErrors(process);
+    QString errorText = QString::fromUtf8(worker.errors.right(keptErrorBytes)).trimmed();
     if (errorText.isEmpty() && process->error() == QProcess::FailedToStart)
         errorText = process->errorString();
-    process->deleteLater();
+    worker.errors.clear();
     Q_EMIT taskEnded(task, exitCode, errorText);
-    startNext();
-    if (running.isEmpty() && (waiting.isEmpty() || interrupted))
+}
+
+void WorkerPool::workerEnded(QProcess *process, int exitCode)
+{
+    if (!workers.contains(process))
+        return;
+    readAnswers(process);
+    if (workers.value(process).task >= 0)
+        endTask(process, exitCode);
+    workers.remove(process);
+    process->disconnect(this);
+    process->deleteLater();
+    startWorkers();
+    if (workers.isEmpty())
         Q_EMIT finished();
 }
 
 void WorkerPool::interrupt()
 {
     interrupted = true;
-    for (auto it = running.cbegin(); it != running.cend(); ++it) {
+    for (auto it = workers.cbegin(); it != workers.cend(); ++it) {
         const qint64 pid = it.key()->processId();
         if (pid > 0)
             ::kill(pid_t(pid), SIGINT);
+        if (it.value().task < 0)
+            it.key()->closeWriteChannel();
     }
-    if (running.isEmpty())
+    if (workers.isEmpty())
         Q_EMIT finished();
 }

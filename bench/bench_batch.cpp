@@ -145,9 +145,9 @@ int main(int argc, char *argv[])
     const double processorOfTwo = childProcessorSeconds() - processorAtStart - processorOfOne;
     std::printf("sweep of %d runs: --jobs 1 %.2f s, --jobs 2 %.2f s, speed-up %.2f (goal >= %.1f)\n", runs, one, two,
                 one / two, speedupGoal);
-    // What a pool cannot beat: the processor time of its runs shared out over the cores. A run
-    // uses a second core by itself (its child starts while the program does), and a run costs
-    // more processor time when every core is busy.
+    // What a pool cannot beat: the processor time of its runs shared out over the cores. A
+    // worker's first run uses a second core by itself (its child starts while the program
+    // does), and a run costs more processor time when every core is busy.
     const int cores = std::min(2, QThread::idealThreadCount());
     std::printf("processor time per run: --jobs 1 %.0f ms, --jobs 2 %.0f ms; --jobs 2 against its processor time "
                 "over %d cores (%.2f s): %.2f\n",

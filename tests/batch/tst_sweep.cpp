@@ -8,7 +8,8 @@
 #include "graphs/csvtable.h"
 
 // Sweeps: reading the sweep file, the cross product of its parameters, and sweeps run end to
-// end on the local pool, with a failing run and with an interruption.
+// end on the local pool (whose workers do one run after another), with a failing run, a
+// worker that dies and an interruption.
 class TstSweep : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void refusedSweepFiles_data();
     void refusedSweepFiles();
     void failedRunDoesNotStopTheOthers();
+    void runsOfOneWorkerShareNothing();
+    void deadWorkerTakesOnlyItsRun();
     void interruptedSweepResumes();
 
 private:
@@ -178,6 +181,96 @@ deployment = "alpha.xml"
         QVERIFY(QFile::exists(out + "/" + row.value(1) + "/output.txt"));
         QVERIFY(QFile::exists(out + "/" + row.value(1) + "/events.csv"));
     }
+}
+
+// One worker does every run of a --jobs 1 sweep: each run's folder holds what that run did
+// and nothing of the runs before it (lines, component messages, red levels, graphs).
+void TstSweep::runsOfOneWorkerShareNothing()
+{
+    RunProcess::writeFile(path("marks.py"), R"(import gridsim
+from simgrid import this_actor
+from sg_script_api import SimgridSimulationInterface
+
+
+def compute(flops):
+    api = SimgridSimulationInterface.instance()
+    power = this_actor.get_host().speed
+    print("power %g" % power)
+    api.setComponentMessage("Alpha", "at %g" % power)
+    api.incComponentRedLevel("Alpha")
+    if power == 1e9:
+        api.createGraphic().createCurve().addPoint(1.0, 2.0)
+    this_actor.execute(float(flops))
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)");
+    const QString sweep = RunProcess::writeFile(path("marks.toml"), R"(network = "grid.net"
+template = "marks.py"
+deployment = "alpha.xml"
+
+[parameters]
+"Alpha.power" = [1e9, 2e9, 4e9]
+)");
+    const QString out = path("marks-results");
+    const RunProcess::Result result = RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList powers{"1e+09", "2e+09", "4e+09"};
+    for (int run = 0; run < 3; ++run) {
+        const QString folder = out + QStringLiteral("/run-00%1/").arg(run + 1);
+        const QString transcript = QString::fromUtf8(RunProcess::readFile(folder + "output.txt"));
+        QCOMPARE(transcript.count("power "), 1);
+        QVERIFY2(transcript.contains("power " + powers.at(run)), qPrintable(transcript));
+        QStringList messages, levels;
+        for (const QStringList &row : parseCsv(RunProcess::readFile(folder + "events.csv"))) {
+            if (row.value(0) == "message")
+                messages << row.value(8);
+            else if (row.value(0) == "red level")
+                levels << row.value(8);
+        }
+        QCOMPARE(messages, QStringList{"at " + powers.at(run)});
+        QCOMPARE(levels, QStringList{"5"}); // one step up from nothing, in every run
+        QCOMPARE(QFile::exists(folder + "graphs.csv"), run == 0);
+    }
+}
+
+// A worker killed in the middle of a run: that run is lost, with the reason, and a new worker
+// does the others.
+void TstSweep::deadWorkerTakesOnlyItsRun()
+{
+    RunProcess::writeFile(path("deadly.py"), R"(import os
+import signal
+import gridsim
+from simgrid import this_actor
+
+
+def compute(flops):
+    if this_actor.get_host().speed == 2e9:
+        os.kill(os.getppid(), signal.SIGKILL)  # the worker that runs this child
+    this_actor.execute(float(flops))
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)");
+    const QString sweep = RunProcess::writeFile(path("deadly.toml"), R"(network = "grid.net"
+template = "deadly.py"
+deployment = "alpha.xml"
+
+[parameters]
+"Alpha.power" = [1e9, 2e9, 4e9, 8e9]
+)");
+    const QString out = path("deadly-results");
+    const RunProcess::Result result = RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.out.contains("4 runs: 3 succeeded, 1 failed"), qPrintable(result.out));
+    const QList<QStringList> rows = summaryRows(out);
+    QCOMPARE(rows.size(), 5);
+    for (int run = 0; run < 4; ++run)
+        QCOMPARE(rows.at(run + 1).value(3), QLatin1String(run == 1 ? "lost" : "succeeded"));
+    QCOMPARE(rows.at(2).value(7), QStringLiteral("the worker process crashed"));
+    QCOMPARE(rows.at(4).value(5).toDouble(), 0.125);
 }
 
 // Ctrl+C ends a sweep with its finished runs kept; the same command then runs the others only.
