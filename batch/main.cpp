@@ -1,10 +1,9 @@
 // tarvello-run: runs Tarvello's simulations without a window (see RunCommand and
-// `tarvello-run --help`). It is built from the same libraries as the application and, like
-// it, finds the Python side of a run from its executable: in the build folder or, installed,
+// `tarvello-run --help`). The program proper, a module that tarvello-run's launcher loads
+// (see launcher.cpp), built from the same libraries as the application. Like the application,
+// it finds the Python side of a run from its executable: in the build folder or, installed,
 // under share/tarvello.
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -12,36 +11,11 @@
 
 #include "batch/interruptsignal.h"
 #include "batch/runcommand.h"
+#include "simulation/earlychild.h"
 #include "simulation/installlayout.h"
 #include "simulation/waitingchild.h"
 
 namespace {
-
-// A run's simulation child takes longer to start (its interpreter, SimGrid) than this program
-// takes to be ready for it. It is started first of all, before the interpreter and the other
-// static initialisers of the program (the priority sees to that), so that both starts overlap;
-// the run takes it when it begins (see WaitingChild).
-struct EarlySimulationChild {
-    EarlySimulationChild()
-    {
-        QFile commandLine(QStringLiteral("/proc/self/cmdline"));
-        if (!commandLine.open(QIODevice::ReadOnly))
-            return;
-        QStringList arguments;
-        for (const QByteArray &argument : commandLine.readAll().split('\0'))
-            arguments << QString::fromLocal8Bit(argument);
-        arguments.removeLast(); // after the last argument's terminator
-        runsTemplate = RunCommand::runsTemplate(arguments);
-        if (!runsTemplate)
-            return;
-        // Runs happen in the program's folder (see RunCommand), where the Python side is found.
-        const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-        WaitingChild::start(QFile::encodeName(InstallLayout(folder).pythonFolder()), QFile::encodeName(folder));
-    }
-
-    // Whether the command line runs a template.
-    bool runsTemplate = false;
-} earlySimulationChild __attribute__((init_priority(101)));
 
 QtMessageHandler defaultHandler = nullptr;
 
@@ -56,7 +30,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 
 } // namespace
 
-int main(int argc, char *argv[])
+// The launcher's `child` was started ahead of a run, if the command line looked like one.
+extern "C" __attribute__((visibility("default"))) int tarvelloRunMain(int argc, char *argv[], EarlyChild *child)
 {
     defaultHandler = qInstallMessageHandler(messageHandler);
     // The network's scene items are graphics items, which need a GUI application; the minimal
@@ -69,6 +44,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELLO_RUN_VERSION));
 
     InstallLayout::ofApplication().addPythonSideToSearchPath();
+    const bool runsTemplate = RunCommand::runsTemplate(QCoreApplication::arguments());
+    if (runsTemplate)
+        WaitingChild::adopt(*child);
+    else
+        child->letGo();
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -79,8 +59,8 @@ int main(int argc, char *argv[])
     out.flush();
     err.flush();
     // A run has written and closed its files by now. Taking the interpreter and Qt down would
-    // only lengthen every run (a sweep starts this program once per run): a run ends here.
-    if (earlySimulationChild.runsTemplate) {
+    // only lengthen it (a Slurm array task is one run): a run ends here.
+    if (runsTemplate) {
         std::fflush(nullptr);
         ::_exit(code);
     }

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void exampleRunWritesItsFiles();
     void eventsCarryTheirSimulatedTimes();
     void interruptStopsTheRunAndItsChild();
+    void launcherWithoutItsProgram();
 
 private:
     QString path(const QString &name) const { return folder.filePath(name); }
@@ -306,6 +307,25 @@ def stop():
     QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).contains("User Break."));
     for (pid_t child : children)
         QTRY_VERIFY2_WITH_TIMEOUT(!running(child), qPrintable(QString::number(child)), 5000);
+}
+
+// tarvello-run's launcher apart from the program it loads (a broken installation): one line
+// that names what is missing, and a failure.
+void TstTarvelloRun::launcherWithoutItsProgram()
+{
+    QVERIFY(QDir().mkpath(path("lone")));
+    const QString launcher = path("lone/tarvello-run");
+    QVERIFY(QFile::copy(RunProcess::program(), launcher));
+    QProcess process;
+    process.start(launcher, {RunProcess::examples() + "/grid.net", compute, onAlpha});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QStringList errors = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith("tarvello-run: cannot load the program ") && errors.first().contains("libtarvello-run.so"),
+             qPrintable(errors.first()));
 }
 
 QTEST_MAIN(TstTarvelloRun)

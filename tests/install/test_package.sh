@@ -54,6 +54,9 @@ for size in 16 24 32 48 64 128 256; do
         grep -qx "$file" "$work/contents" && pass "holds $file" || fail "lacks $file"
     done
 done
+# tarvello-run's program proper, which its launcher in bin/ loads.
+grep -Eqx "/usr/lib/([^/]+/)?tarvello/libtarvello-run.so" "$work/contents" \
+    && pass "holds tarvello-run's program" || fail "lacks lib/tarvello/libtarvello-run.so"
 if grep -q "__pycache__" "$work/contents"; then fail "holds compiled Python caches"; else pass "no Python caches"; fi
 
 echo "== Unpacked into a temporary root"
