@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
 
     // Global, so that the interpreter's extension modules find the interpreter's symbols.
     const std::string module = installedOrBeside(folder, TARVELLO_MODULE_FROM_BIN, "libtarvello-run.so");
-    void *program = ::dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    void *program = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     using Main = int (*)(int, char **, EarlyChild *);
     const auto programMain = program ? reinterpret_cast<Main>(::dlsym(program, "tarvelloRunMain")) : nullptr;
     if (!programMain) {

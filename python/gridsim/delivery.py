@@ -50,6 +50,10 @@ class Delivery:
         self._api = ApiReplay(self.error)
         self._clock = None
         self._reported = set()
+        # Looked up once: a busy run delivers thousands of events.
+        self._set_time = getattr(_tools(), "setSimulationTime", None)
+        self._set_event_clock = getattr(self._interceptor, "setClock", None)
+        self._callbacks = {}  # trace event -> the interceptor's callback
 
     def close(self):
         for kind, cutter in self._cutters.values():
@@ -58,16 +62,14 @@ class Delivery:
             self._log.close()
 
     def set_clock(self, t):
-        if not isinstance(t, (int, float)) or t == self._clock:
+        if t == self._clock or not isinstance(t, (int, float)):
             return
         self._clock = t
-        setter = getattr(_tools(), "setSimulationTime", None)
-        if callable(setter):
-            setter(float(t))
+        if callable(self._set_time):
+            self._set_time(float(t))
         # The application reads the clock of each event without the interpreter.
-        clock = getattr(self._interceptor, "setClock", None)
-        if callable(clock):
-            clock(self._capsule, float(t))
+        if callable(self._set_event_clock):
+            self._set_event_clock(self._capsule, float(t))
 
     def text(self, kind, s, stream):
         """Text of kind "out" or "err" from one of the child's streams."""
@@ -85,7 +87,9 @@ class Delivery:
 
     def deliver(self, record):
         kind = record.get("k")
-        self.set_clock(record.get("t"))
+        t = record.get("t")
+        if t != self._clock:
+            self.set_clock(t)
         if kind == "trace":
             self._trace(record.get("e"), record.get("a"))
         elif kind == "api":
@@ -104,14 +108,19 @@ class Delivery:
             flush()
 
     def _trace(self, event, args):
-        if event not in TRACE_EVENTS or not isinstance(args, list) \
-                or len(args) != TRACE_EVENTS[event]:
+        callback = self._callbacks.get(event)
+        if callback is None:
+            if event not in TRACE_EVENTS:
+                self._report_once(event, f"Malformed trace event from the simulation: {event!r}")
+                return
+            callback = self._callbacks[event] = getattr(self._interceptor, event, None)
+        if type(args) is not list or len(args) != TRACE_EVENTS[event]:
             self._report_once(event, f"Malformed trace event from the simulation: {event!r}")
             return
         if self._interceptor is None:
             return
         try:
-            getattr(self._interceptor, event)(self._capsule, *args)
+            callback(self._capsule, *args)
         except Exception as error:  # noqa: B902 - a broken callback must not end the run
             self._report_once(event, f"The trace callback {event} failed: {error!r}")
 

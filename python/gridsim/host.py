@@ -436,10 +436,7 @@ class _Pump:
     def _handle_lines(self, lines):
         # Texts that follow each other go to the application in one piece.
         kind, texts = None, []
-        for line in lines:
-            record = protocol.decode(line)
-            if record is None:
-                record = protocol.text("err", line + "\n")
+        for record in protocol.decode_lines(lines):
             if record["k"] in ("out", "err") and isinstance(record.get("s"), str):
                 self._delivery.set_clock(record.get("t"))
                 if record["k"] != kind:

@@ -137,9 +137,26 @@ def decode(line):
         record = json.loads(line)
     except ValueError:
         return None
-    if not isinstance(record, dict) or not isinstance(record.get("k"), str):
-        return None
-    return record
+    return record if _is_record(record) else None
+
+
+def decode_lines(lines):
+    """The records of `lines` in order; a line that is not a record comes as an "err" text
+    record of itself. The lines of one read are decoded together, as one JSON array: a call
+    of the decoder costs more than a short record."""
+    if not lines:
+        return []
+    try:
+        records = json.loads("[" + ",".join(lines) + "]")
+    except ValueError:
+        records = None
+    if records is None or len(records) != len(lines) or not all(map(_is_record, records)):
+        records = [decode(line) or text("err", line + "\n") for line in lines]
+    return records
+
+
+def _is_record(value):
+    return isinstance(value, dict) and isinstance(value.get("k"), str)
 
 
 class RecordWriter:

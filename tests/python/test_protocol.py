@@ -174,6 +174,27 @@ class Lines(unittest.TestCase):
         self.assertEqual(splitter.rest(), ["rest"])
         self.assertEqual(splitter.rest(), [])
 
+    def test_lines_of_one_read_decode_as_each_line_alone(self):
+        event = '{"k":"trace","e":"taskPut","a":["Alpha","Beta","t, 1",0],"t":1.5}'
+        text = '{"k":"out","s":"a, b\\n"}'
+        cases = [
+            # label, lines, what comes out
+            ("records only", [event, text],
+             [protocol.decode(event), protocol.decode(text)]),
+            ("a line that is not JSON", [event, "Segmentation fault", text],
+             [protocol.decode(event), protocol.text("err", "Segmentation fault\n"),
+              protocol.decode(text)]),
+            ("JSON that is not a record", ["5", event],
+             [protocol.text("err", "5\n"), protocol.decode(event)]),
+            ("two records on one line", [event + "," + text],
+             [protocol.text("err", event + "," + text + "\n")]),
+            ("an empty line", [event, ""], [protocol.decode(event), protocol.text("err", "\n")]),
+            ("no lines", [], []),
+        ]
+        for label, lines, records in cases:
+            with self.subTest(label):
+                self.assertEqual(protocol.decode_lines(lines), records)
+
     def test_cutter_keeps_the_start_of_long_lines(self):
         cases = [
             # label, pieces fed, text passed on (joined), marker at the end
