@@ -97,6 +97,19 @@ struct CommandLine {
                                                    "standard input (workers of the local pool).")};
 };
 
+// Runs `command` with `current` pointing at it, so that Ctrl+C reaches it, and gives it the
+// interrupts that came before it started.
+template<typename Command>
+int runInterruptibly(Command &command, Command *&current, int &pendingInterrupts)
+{
+    current = &command;
+    for (; pendingInterrupts > 0; --pendingInterrupts)
+        command.interrupt();
+    const int code = command.exec();
+    current = nullptr;
+    return code;
+}
+
 CommandLine::CommandLine()
 {
     parser.setApplicationDescription(QLatin1String(description));
@@ -189,12 +202,7 @@ int RunCommand::exec(const QStringList &arguments)
             return usageError(tr("--worker takes --out, the sweep's folder."));
         enterProgramFolder();
         SweepWorker command(outDir, err);
-        worker = &command;
-        if (pendingInterrupts)
-            command.interrupt();
-        const int code = command.exec();
-        worker = nullptr;
-        return code;
+        return runInterruptibly(command, worker, pendingInterrupts);
     }
 
     if (sweepMode) {
@@ -218,12 +226,7 @@ int RunCommand::exec(const QStringList &arguments)
         options.summaryOnly = line.isSet(line.summaryOption);
         enterProgramFolder();
         SweepCommand command(options, out, err);
-        sweep = &command;
-        if (pendingInterrupts)
-            command.interrupt();
-        const int code = command.exec();
-        sweep = nullptr;
-        return code;
+        return runInterruptibly(command, sweep, pendingInterrupts);
     }
 
     if (line.isSet(line.exportOption)) {
@@ -253,12 +256,7 @@ int RunCommand::exec(const QStringList &arguments)
     request.quiet = line.isSet(line.quietOption);
     enterProgramFolder();
     SingleRun run(request, out, err);
-    single = &run;
-    for (; pendingInterrupts > 0; --pendingInterrupts)
-        run.interrupt();
-    const int code = run.exec();
-    single = nullptr;
-    return code;
+    return runInterruptibly(run, single, pendingInterrupts);
 }
 
 int RunCommand::exportPlatform(const QString &network, const QStringList &sets, const QString &path)

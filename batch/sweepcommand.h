@@ -46,6 +46,7 @@ public:
     // One run of the sweep whose plan is in outDir, in its folder there: what a worker does.
     // Its status file is written when the run is over, not when it was interrupted.
     static int runTask(int run, const QString &outDir, SingleRun **current, QTextStream *out, QTextStream *err);
+    // The same with the plan read already.
     static int runTask(const SweepPlan &plan, int run, const QString &outDir, SingleRun **current, QTextStream *out,
                        QTextStream *err);
     // The plan's file in a sweep's folder.
