@@ -28,16 +28,16 @@ int SweepWorker::exec()
     // The answers get standard output to themselves: whatever else writes there (a library,
     // the interpreter) writes to nothing.
     std::fflush(stdout);
+    QFile answerFile;
     const int answers = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (answers < 0 || null < 0 || ::dup2(null, STDOUT_FILENO) < 0) {
+    if (answers < 0 || null < 0 || ::dup2(null, STDOUT_FILENO) < 0
+        || !answerFile.open(answers, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         *err << "tarvello-run: " << tr("The worker cannot set its output up.") << '\n';
         err->flush();
         return SingleRun::RunFailed;
     }
     ::close(null);
-    QFile answerFile;
-    answerFile.open(answers, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     QTextStream quiet(stdout); // to nothing now; a sweep's runs are quiet anyway
 
     char *line = nullptr;
