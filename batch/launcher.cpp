@@ -4,9 +4,7 @@
 // takes to be ready for it, and loading the program's libraries alone takes a good part of
 // that: so the launcher starts the child first of all and hands it to the program, which
 // gives it to its run (see EarlyChild). It links nothing but the C and C++ libraries.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
 #include <string>
@@ -32,11 +30,11 @@ bool exists(const std::string &path)
 }
 
 // Installed, the module and the Python side are found on their ways from bin/; in the build
-// folder, they sit beside the launcher. An installed tree wins, as it does for the program.
-std::string installedOrBeside(const std::string &folder, const char *fromBin, const std::string &name)
+// folder, they sit beside the launcher. An installed tree wins, as it does for the program; a
+// file found in neither place is named by its installed path.
+std::string installedOrBeside(const std::string &installed, const std::string &beside)
 {
-    const std::string installed = folder + '/' + fromBin + '/' + name;
-    return exists(installed) || !exists(folder + '/' + name) ? installed : folder + '/' + name;
+    return exists(installed) || !exists(beside) ? installed : beside;
 }
 
 // Whether the command line may run a template: a cheap look that errs towards yes. The
@@ -66,15 +64,14 @@ int main(int argc, char *argv[])
 {
     const std::string folder = executableFolder();
     EarlyChild child;
-    const std::string python = installedOrBeside(folder, TARVELLO_DATA_FROM_BIN, "python");
-    if (!folder.empty() && mayRunTemplate(argc, argv)) {
-        const std::string pythonFolder = exists(python + "/gridsim_child.py") ? python : folder;
-        if (exists(pythonFolder + "/gridsim_child.py"))
-            child = EarlyChild::start(pythonFolder.c_str(), folder.c_str());
-    }
+    const std::string childScript = installedOrBeside(folder + "/" TARVELLO_DATA_FROM_BIN "/python/gridsim_child.py",
+                                                      folder + "/gridsim_child.py");
+    if (!folder.empty() && exists(childScript) && mayRunTemplate(argc, argv))
+        child = EarlyChild::start(childScript.substr(0, childScript.rfind('/')).c_str(), folder.c_str());
 
     // Global, so that the interpreter's extension modules find the interpreter's symbols.
-    const std::string module = installedOrBeside(folder, TARVELLO_MODULE_FROM_BIN, "libtarvello-run.so");
+    const std::string module = installedOrBeside(folder + "/" TARVELLO_MODULE_FROM_BIN "/libtarvello-run.so",
+                                                 folder + "/libtarvello-run.so");
     void *program = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     using Main = int (*)(int, char **, EarlyChild *);
     const auto programMain = program ? reinterpret_cast<Main>(::dlsym(program, "tarvelloRunMain")) : nullptr;

@@ -1,7 +1,6 @@
 #include "simulation/earlychild.h"
 
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
