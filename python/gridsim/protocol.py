@@ -131,6 +131,9 @@ def encode(record):
     return (json.dumps(record, separators=(",", ":")) + "\n").encode("ascii")
 
 
+_DECODER = json.JSONDecoder()
+
+
 def decode(line):
     """The record of one line, or None when the line is not a record."""
     try:
@@ -142,16 +145,18 @@ def decode(line):
 
 def decode_lines(lines):
     """The records of `lines` in order; a line that is not a record comes as an "err" text
-    record of itself. The lines of one read are decoded together, as one JSON array: a call
-    of the decoder costs more than a short record."""
-    if not lines:
-        return []
-    try:
-        records = json.loads("[" + ",".join(lines) + "]")
-    except ValueError:
-        records = None
-    if records is None or len(records) != len(lines) or not all(map(_is_record, records)):
-        records = [decode(line) or text("err", line + "\n") for line in lines]
+    record of itself. A line that holds one record and nothing else, as the child writes
+    them, goes straight to the decoder's scanner (a busy run sends thousands); any other
+    line is decoded as decode() does it."""
+    records = []
+    for line in lines:
+        try:
+            record, end = _DECODER.raw_decode(line)
+        except ValueError:
+            record, end = None, -1
+        if end != len(line) or not _is_record(record):
+            record = decode(line) or text("err", line + "\n")
+        records.append(record)
     return records
 
 

@@ -189,6 +189,10 @@ class Lines(unittest.TestCase):
             ("two records on one line", [event + "," + text],
              [protocol.text("err", event + "," + text + "\n")]),
             ("an empty line", [event, ""], [protocol.decode(event), protocol.text("err", "\n")]),
+            ("a record cut over two lines", ['{"k":"out","n":[1', '2]}', event + "," + text],
+             [protocol.text("err", '{"k":"out","n":[1\n'), protocol.text("err", "2]}\n"),
+              protocol.text("err", event + "," + text + "\n")]),
+            ("spaces around a record", [" " + event + " "], [protocol.decode(event)]),
             ("no lines", [], []),
         ]
         for label, lines, records in cases:
