@@ -217,7 +217,7 @@ void Netsmith::exportSimgridPlatform()
 
 void Netsmith::runSweep()
 {
-    sweeps->chooseAndRun();
+    sweeps->chooseAndRun(context.filePath());
 }
 
 // Help, recent documents, and what the recovery copy reports.

@@ -15,6 +15,7 @@
 
 #include "batch/summarywindow.h"
 #include "batch/sweepcommand.h"
+#include "settings/startfolder.h"
 
 SweepDialog::SweepDialog(QWidget *parent)
     : parent(parent)
@@ -34,9 +35,9 @@ QString SweepDialog::outDirOf(const QString &sweepFile)
     return SweepCommand::defaultOutDir(sweepFile);
 }
 
-void SweepDialog::chooseAndRun()
+void SweepDialog::chooseAndRun(const QString &currentDocument)
 {
-    const QString file = QFileDialog::getOpenFileName(parent, tr("Run Sweep"), QString(),
+    const QString file = QFileDialog::getOpenFileName(parent, tr("Run Sweep"), StartFolder::forDocuments(currentDocument),
                                                       tr("Sweep files (*.toml)"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty())

@@ -18,8 +18,8 @@ public:
     explicit SweepDialog(QWidget *parent);
     ~SweepDialog() override;
 
-    // Asks for a sweep file and runs it.
-    void chooseAndRun();
+    // Asks for a sweep file, starting where the user works (see StartFolder), and runs it.
+    void chooseAndRun(const QString &currentDocument);
     // Runs the sweep into its default folder beside it and shows the summary. False when
     // tarvello-run could not run it at all; the reason has been shown.
     bool run(const QString &sweepFile);

@@ -13,7 +13,7 @@
 #include "support/modalscript.h"
 #include "support/testsettings.h"
 
-// Where the Open and Save As dialogs start, and the name Save As writes.
+// Where the Open, Save As and Run Sweep dialogs start, and the name Save As writes.
 class TstFileDialogs : public QObject
 {
     Q_OBJECT
@@ -84,7 +84,7 @@ void TstFileDialogs::startFolder_data()
     QTest::addColumn<QString>("lastDocument"); // file/lastOpenedDocument
     QTest::addColumn<QString>("lastFolder");   // file/lastOpenedDocumentPath
     QTest::addColumn<QString>("expected");
-    for (const char *command : {"open", "save as"}) {
+    for (const char *command : {"open", "save as", "run sweep"}) {
         QTest::addRow("%s: the current document's folder", command)
             << "a/net.net" << "b/other.net" << "c" << "@/a";
         QTest::addRow("%s: a new network, the last document's folder", command) << "" << "b/other.net" << "c"
@@ -101,7 +101,7 @@ void TstFileDialogs::startFolder()
     QFETCH(QString, lastDocument);
     QFETCH(QString, lastFolder);
     QFETCH(QString, expected);
-    const bool saveAs = QString(QTest::currentDataTag()).startsWith("save as");
+    const QString command = QString(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
     QDir(dir->path()).mkpath("c");
 
     Netsmith window;
@@ -124,8 +124,10 @@ void TstFileDialogs::startFolder()
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
     });
-    if (saveAs)
+    if (command == "save as")
         QVERIFY(!window.fileSaveAs());
+    else if (command == "run sweep")
+        window.runSweep();
     else
         window.fileOpen();
     QCOMPARE(script.seen().size(), 1);
