@@ -166,8 +166,7 @@ bool SimgridSimulation::initPython()
         return false;
     }
     // A child started ahead waits for the first run; without it, the run starts its own.
-    if (WaitingChild::isWaiting())
-        WaitingChild::handTo(toolsModule.get());
+    WaitingChild::handTo(toolsModule.get());
     initialized = true;
     return true;
 }

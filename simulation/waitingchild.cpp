@@ -8,14 +8,8 @@ EarlyChild WaitingChild::child;
 
 void WaitingChild::adopt(const EarlyChild &started)
 {
-    if (child.pid > 0)
-        child.letGo();
+    child.letGo(); // one that no run took
     child = started;
-}
-
-bool WaitingChild::isWaiting()
-{
-    return child.pid > 0;
 }
 
 bool WaitingChild::handTo(PyObject *tools)
@@ -31,15 +25,10 @@ bool WaitingChild::handTo(PyObject *tools)
                                 : nullptr);
     if (!done) {
         PyErr_Clear();
-        letGo();
+        child.letGo();
         return false;
     }
     // The tools module owns the child and the descriptors now.
     child = EarlyChild();
     return true;
-}
-
-void WaitingChild::letGo()
-{
-    child.letGo();
 }

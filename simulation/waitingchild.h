@@ -14,14 +14,10 @@ class WaitingChild
 public:
     // Keeps the child until a run takes it.
     static void adopt(const EarlyChild &child);
-    // Whether a child waits, not yet handed over.
-    static bool isWaiting();
     // Needs the interpreter lock: hands the child to the tools module `tools` (its adoptChild),
     // which owns it from then on. False when no child waits or the hand-over failed; a child
     // that could not be handed over is let go.
     static bool handTo(PyObject *tools);
-    // Ends a child that no run will take.
-    static void letGo();
 
 private:
     static EarlyChild child;

@@ -87,9 +87,7 @@ class Delivery:
 
     def deliver(self, record):
         kind = record.get("k")
-        t = record.get("t")
-        if t != self._clock:
-            self.set_clock(t)
+        self.set_clock(record.get("t"))
         if kind == "trace":
             self._trace(record.get("e"), record.get("a"))
         elif kind == "api":
@@ -108,18 +106,16 @@ class Delivery:
             flush()
 
     def _trace(self, event, args):
-        callback = self._callbacks.get(event)
-        if callback is None:
-            if event not in TRACE_EVENTS:
-                self._report_once(event, f"Malformed trace event from the simulation: {event!r}")
-                return
-            callback = self._callbacks[event] = getattr(self._interceptor, event, None)
-        if type(args) is not list or len(args) != TRACE_EVENTS[event]:
+        if event not in TRACE_EVENTS or not isinstance(args, list) \
+                or len(args) != TRACE_EVENTS[event]:
             self._report_once(event, f"Malformed trace event from the simulation: {event!r}")
             return
         if self._interceptor is None:
             return
         try:
+            callback = self._callbacks.get(event)
+            if callback is None:
+                callback = self._callbacks[event] = getattr(self._interceptor, event)
             callback(self._capsule, *args)
         except Exception as error:  # noqa: B902 - a broken callback must not end the run
             self._report_once(event, f"The trace callback {event} failed: {error!r}")
