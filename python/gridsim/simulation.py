@@ -11,6 +11,7 @@ import sys
 from . import protocol
 from .deployment import DeploymentError, check_deployment, read_deployment
 from .platform import PlatformError, build_platform, read_platform
+from .processor import ProcessorHold
 
 # SimGrid options: no configuration chatter, no unit warnings from the platform parser.
 _ENGINE_OPTIONS = ["--log=xbt_cfg.thres:warning", "--log=parse.thres:error"]
@@ -68,7 +69,12 @@ class Simulation:
                                  f"{platform_path}: {error}"])
         for entry, function in zip(deployment.actors, functions):
             simgrid.Actor.create(entry.function, hosts[entry.host], function, *entry.args)
-        engine.run()
+        hold = ProcessorHold()
+        hold.start()
+        try:
+            engine.run()
+        finally:
+            hold.release()
         return self._tracer.result
 
     def stop(self):
