@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,26 +56,31 @@ EarlyChild EarlyChild::start(const char *pythonFolder, const char *workingDirect
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The copies made by dup2 are inherited; the originals close at exec.
-        for (int i = 0; i < PipeCount; ++i)
-            ::dup2(childEnds[i], firstChildFd + i);
-        ::dup2(firstChildFd + Output, STDOUT_FILENO);
-        ::dup2(firstChildFd + Errors, STDERR_FILENO);
-        ::close(firstChildFd + Output);
-        ::close(firstChildFd + Errors);
-        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null >= 0)
-            ::dup2(null, STDIN_FILENO);
-        // A process group and session of its own, as every simulation child has.
-        ::setsid();
-        // Where the program runs its simulations; a folder it cannot enter leaves the child where
-        // the program is, as the program stays there too.
-        [[maybe_unused]] const int entered = ::chdir(workingDirectory);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    // The child is spawned, not forked: it runs at once on this processor, with nothing
+    // between its start and the interpreter's but the descriptors, session and folder below,
+    // instead of waiting for another processor while this one goes on loading the program.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    // The copies made by dup2 are inherited; the originals close at exec.
+    for (int i = 0; i < PipeCount; ++i)
+        ::posix_spawn_file_actions_adddup2(&actions, childEnds[i], firstChildFd + i);
+    ::posix_spawn_file_actions_adddup2(&actions, firstChildFd + Output, STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, firstChildFd + Errors, STDERR_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, firstChildFd + Output);
+    ::posix_spawn_file_actions_addclose(&actions, firstChildFd + Errors);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Where the program runs its simulations; a folder it cannot enter starts no child, and
+    // the run starts its own there.
+    ::posix_spawn_file_actions_addchdir_np(&actions, workingDirectory);
+    // A process group and session of its own, as every simulation child has.
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t child = -1;
+    if (::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ) != 0)
+        child = -1;
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
     closeChildEnds();
     if (child < 0)
         started.letGo();
