@@ -44,8 +44,6 @@ EarlyChild EarlyChild::start(const char *pythonFolder, const char *workingDirect
         childEnds[i] = childReads(i) ? fds[0] : fds[1];
     }
 
-    // Everything the child needs is made before the fork: after it, the child makes only
-    // calls that are safe there.
     const std::vector<std::string> arguments = {
         TARVELLO_PYTHON_EXECUTABLE, "-E", "-u", std::string(pythonFolder) + "/gridsim_child.py",
         "--records", childFd(Records), "--control", childFd(Control),
