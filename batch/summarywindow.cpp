@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "batch/sweepsummary.h"
 #include "graphs/simulationgraphic.h"
@@ -39,6 +40,56 @@ bool kindOf(const QString &parameter, SimgridUnits::Kind *kind, QString *unit)
         return false;
     }
     return true;
+}
+
+// A cell of the run table: sorts by its number when it has one, numbers before text.
+class SummaryItem : public QTableWidgetItem
+{
+public:
+    SummaryItem(const QString &text, double number)
+        : QTableWidgetItem(text)
+        , number(number)
+    {
+        if (!std::isnan(number))
+            setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const auto *item = dynamic_cast<const SummaryItem *>(&other);
+        const double otherNumber = item ? item->number : std::nan("");
+        if (std::isnan(number) != std::isnan(otherNumber))
+            return !std::isnan(number);
+        if (!std::isnan(number))
+            return number < otherNumber;
+        return QTableWidgetItem::operator<(other);
+    }
+
+private:
+    double number;
+};
+
+// The numbers that the cells of a run's row sort by, in the order of SweepSummary::row;
+// NaN where a cell holds no number (a folder, a file, an unfinished run).
+QList<double> rowNumbers(const RunStatus &status)
+{
+    const double none = std::nan("");
+    QList<double> numbers{double(status.run + 1), none};
+    for (const auto &parameter : status.parameters) {
+        SimgridUnits::Kind kind;
+        QString unit;
+        double value = none;
+        if (kindOf(parameter.first, &kind, &unit)) {
+            const SimgridUnits::Reading reading = SimgridUnits::read(parameter.second, kind);
+            if (reading.status == SimgridUnits::Read)
+                value = reading.value;
+        }
+        numbers << value;
+    }
+    const bool finished = status.state != RunStatus::NotFinished;
+    numbers << none << (finished && status.exitCode >= 0 ? double(status.exitCode) : none) << status.simulatedTime
+            << (finished ? status.wallTime : none) << none;
+    return numbers;
 }
 
 const QColor curveColors[] = {{31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {255, 127, 14}, {148, 103, 189}};
@@ -90,17 +141,29 @@ bool SummaryWindow::load(const QString &outDir, QString *error)
     runTable->clear();
     runTable->setColumnCount(int(header.size()));
     runTable->setHorizontalHeaderLabels(header);
+    runTable->setSortingEnabled(false);
     runTable->setRowCount(int(runs.size()));
+    const int timeColumn = int(header.indexOf(QStringLiteral("simulated time")));
     for (int row = 0; row < runs.size(); ++row) {
-        const QStringList fields = SweepSummary::row(runs.at(row), int(runs.size()));
+        const RunStatus &status = runs.at(row);
+        const QStringList fields = SweepSummary::row(status, int(runs.size()));
+        const QList<double> numbers = rowNumbers(status);
         for (int column = 0; column < fields.size(); ++column) {
-            auto *item = new QTableWidgetItem(fields.at(column));
-            if (runs.at(row).state != RunStatus::Succeeded)
+            auto *item = new SummaryItem(fields.at(column), numbers.value(column, std::nan("")));
+            // As the output panel shows it; summary.csv has every digit.
+            if (column == timeColumn && !std::isnan(status.simulatedTime)) {
+                item->setText(QString::number(status.simulatedTime, 'g', 6));
+                item->setToolTip(fields.at(column));
+            }
+            if (status.state != RunStatus::Succeeded)
                 item->setForeground(QColor(190, 20, 20));
             runTable->setItem(row, column, item);
         }
     }
+    runTable->setSortingEnabled(true);
+    runTable->sortByColumn(0, Qt::AscendingOrder);
     runTable->resizeColumnsToContents();
+    runTable->resizeRowsToContents();
     countLabel->setText(tr("%1, in %2").arg(SweepSummary::countText(runs), QDir::toNativeSeparators(outDir)));
 
     parameterChoice->clear();
