@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "simulation/installlayout.h"
+#include "app/filedialogsize.h"
 #include "app/messageboxwidth.h"
 #include "app/netsmith.h"
 #include "editor/newgridnode.h"
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     const StartOptions options = parseCommandLine(app);
 
     app.installEventFilter(new MessageBoxWidth(&app));
+    app.installEventFilter(new FileDialogSize(&app));
     InstallLayout::ofApplication().addPythonSideToSearchPath();
 
     // A document named on the command line, or unsaved changes to recover, take the place of

@@ -75,3 +75,5 @@ QByteArray mainWindowState() { return read("window/state", QByteArray()).toByteA
 void setMainWindowState(const QByteArray &value) { write("window/state", value); }
 QByteArray mainSplitterState() { return read("window/splitter", QByteArray()).toByteArray(); }
 void setMainSplitterState(const QByteArray &value) { write("window/splitter", value); }
+QSize fileDialogSize() { return read("fileDialog/size", QSize()).toSize(); }
+void setFileDialogSize(const QSize &value) { write("fileDialog/size", value); }

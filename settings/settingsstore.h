@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -65,3 +66,7 @@ QByteArray mainSplitterState();
 void setMainSplitterState(const QByteArray &value);
 bool outputPanelShown();
 void setOutputPanelShown(bool value);
+
+// The size the user last left a file dialog at; invalid before the first.
+QSize fileDialogSize();
+void setFileDialogSize(const QSize &value);
