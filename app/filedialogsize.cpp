@@ -17,7 +17,7 @@ namespace {
 const char watchedProperty[] = "tarvelloColumnsWatched";
 
 // Widens the detail view's size, type and date columns to what they show, never narrower
-// than the user left them, and gives the name what is left of the view.
+// than the user left them, and gives the names the rest of the view (more when they need it).
 void widenColumns(QFileDialog *dialog)
 {
     auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -34,6 +34,7 @@ void widenColumns(QFileDialog *dialog)
         header->resizeSection(column, width);
         others += width;
     }
+    view->resizeColumnToContents(0);
     header->resizeSection(0, std::max(header->sectionSize(0), view->viewport()->width() - others));
 }
 
