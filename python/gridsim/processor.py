@@ -3,19 +3,18 @@
 SimGrid runs each actor of a Python simulation in a thread of its own, one thread at a time,
 and every step of the simulation hands over from one thread to the next. Spread over the
 processors, each hand-over wakes a thread on an idle processor, which costs more than many a
-step does (in a virtual machine more still); held on one processor, a long run takes 10-20%
-less time. A run is held once it has gone on for HOLD_AFTER seconds (a short run would gain
-nothing), on the processor its threads run on at that moment: the kernel's own choice. Should
-other work keep that processor busy too (another simulation held there, the user's programs),
-the hold ends for the rest of the run, and from then on the kernel places the threads as it
-would have done without it. A process forked by a held thread (os.fork, multiprocessing) may
-run anywhere; a program it starts through subprocess is held as the thread was. The hold is a
-matter of speed only: whatever the system refuses leaves the run as it was.
+step does (in a virtual machine more still); held on one processor, a long run takes about a
+tenth less time. A run is held once it has gone on for HOLD_AFTER seconds (a short run would
+gain nothing), on the processor its threads run on at that moment: the kernel's own choice.
+Should other work keep that processor busy too (another simulation held there, the user's
+programs), the hold ends for the rest of the run, and from then on the kernel places the
+threads as it would have done without it. A process forked by a held thread (os.fork,
+multiprocessing) may run anywhere; a program it starts through subprocess is held as the thread
+was. The hold is a matter of speed only: whatever the system refuses leaves the run as it was.
 """
 
 import os
 import threading
-import time
 
 # Seconds of a run before its threads are held.
 HOLD_AFTER = 0.2
@@ -69,7 +68,7 @@ def _running_processor(skip):
     return last
 
 
-def others_share(before, after):
+def _others_share(before, after):
     """Share of a processor's time that other work took between two looks, each a tuple
     (busy seconds of the processor, total seconds of the processor, seconds of this process)."""
     total = after[1] - before[1]
@@ -136,7 +135,7 @@ class ProcessorHold:
             self._pin_all({processor}, skip=me)
         while not self._done.wait(CHECK_EVERY):
             after = _processor_times(processor) + (_own_seconds(),)
-            if others_share(before, after) > OTHERS_LIMIT:
+            if _others_share(before, after) > OTHERS_LIMIT:
                 self.release()
                 return
             before = after
