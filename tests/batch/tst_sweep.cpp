@@ -26,6 +26,9 @@ private Q_SLOTS:
 
 private:
     QString path(const QString &name) const { return folder.filePath(name); }
+    // Writes NAME.py, the template's code with the usual main after it, and NAME.toml, a
+    // sweep of it over Alpha's powers on alpha.xml; the sweep file's path.
+    QString writeAlphaSweep(const QString &name, const QByteArray &code, const QString &powers) const;
 
     QTemporaryDir folder;
 };
@@ -46,6 +49,19 @@ void TstSweep::initTestCase()
     RunProcess::writeFile(path("compute.py"), RunProcess::computeTemplate);
     RunProcess::writeFile(path("alpha.xml"), RunProcess::computeDeployment("Alpha", "1e9"));
     RunProcess::writeFile(path("fails.xml"), RunProcess::computeDeployment("Alpha", "fail"));
+}
+
+QString TstSweep::writeAlphaSweep(const QString &name, const QByteArray &code, const QString &powers) const
+{
+    RunProcess::writeFile(path(name + ".py"), code + R"(
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)");
+    const QString sweep = QStringLiteral("network = \"grid.net\"\ntemplate = \"%1.py\"\ndeployment = \"alpha.xml\"\n\n"
+                                         "[parameters]\n\"Alpha.power\" = [%2]\n")
+                              .arg(name, powers);
+    return RunProcess::writeFile(path(name + ".toml"), sweep.toUtf8());
 }
 
 void TstSweep::readsTheCrossProduct()
@@ -128,7 +144,7 @@ void TstSweep::refusedSweepFiles()
 // for each with its parameters, state, exit code, simulated time and wall time.
 void TstSweep::failedRunDoesNotStopTheOthers()
 {
-    RunProcess::writeFile(path("picky.py"), R"(import gridsim
+    const QString sweep = writeAlphaSweep("picky", R"(import gridsim
 from simgrid import this_actor
 
 
@@ -136,18 +152,7 @@ def compute(flops):
     if this_actor.get_host().speed == 8e9:
         raise RuntimeError("no run on 8e9 flops/s")
     this_actor.execute(float(flops))
-
-
-def main(platform, deployment):
-    return gridsim.run(platform, deployment)
-)");
-    const QString sweep = RunProcess::writeFile(path("six.toml"), R"(network = "grid.net"
-template = "picky.py"
-deployment = "alpha.xml"
-
-[parameters]
-"Alpha.power" = ["1Gf", 2e9, 4e9, 8e9, 16e9, 32e9]
-)");
+)", R"("1Gf", 2e9, 4e9, 8e9, 16e9, 32e9)");
     const QString out = path("six-results");
     const RunProcess::Result result = RunProcess::run({"--sweep", sweep, "--jobs", "2", "--out", out});
     QCOMPARE(result.exitCode, 1);
@@ -187,7 +192,7 @@ deployment = "alpha.xml"
 // and nothing of the runs before it (lines, component messages, red levels, graphs).
 void TstSweep::runsOfOneWorkerShareNothing()
 {
-    RunProcess::writeFile(path("marks.py"), R"(import gridsim
+    const QString sweep = writeAlphaSweep("marks", R"(import gridsim
 from simgrid import this_actor
 from sg_script_api import SimgridSimulationInterface
 
@@ -201,18 +206,7 @@ def compute(flops):
     if power == 1e9:
         api.createGraphic().createCurve().addPoint(1.0, 2.0)
     this_actor.execute(float(flops))
-
-
-def main(platform, deployment):
-    return gridsim.run(platform, deployment)
-)");
-    const QString sweep = RunProcess::writeFile(path("marks.toml"), R"(network = "grid.net"
-template = "marks.py"
-deployment = "alpha.xml"
-
-[parameters]
-"Alpha.power" = [1e9, 2e9, 4e9]
-)");
+)", "1e9, 2e9, 4e9");
     const QString out = path("marks-results");
     const RunProcess::Result result = RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out});
     QCOMPARE(result.exitCode, 0);
@@ -239,7 +233,7 @@ deployment = "alpha.xml"
 // does the others.
 void TstSweep::deadWorkerTakesOnlyItsRun()
 {
-    RunProcess::writeFile(path("deadly.py"), R"(import os
+    const QString sweep = writeAlphaSweep("deadly", R"(import os
 import signal
 import gridsim
 from simgrid import this_actor
@@ -249,18 +243,7 @@ def compute(flops):
     if this_actor.get_host().speed == 2e9:
         os.kill(os.getppid(), signal.SIGKILL)  # the worker that runs this child
     this_actor.execute(float(flops))
-
-
-def main(platform, deployment):
-    return gridsim.run(platform, deployment)
-)");
-    const QString sweep = RunProcess::writeFile(path("deadly.toml"), R"(network = "grid.net"
-template = "deadly.py"
-deployment = "alpha.xml"
-
-[parameters]
-"Alpha.power" = [1e9, 2e9, 4e9, 8e9]
-)");
+)", "1e9, 2e9, 4e9, 8e9");
     const QString out = path("deadly-results");
     const RunProcess::Result result = RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out});
     QCOMPARE(result.exitCode, 1);
@@ -276,7 +259,7 @@ deployment = "alpha.xml"
 // Ctrl+C ends a sweep with its finished runs kept; the same command then runs the others only.
 void TstSweep::interruptedSweepResumes()
 {
-    RunProcess::writeFile(path("sleepy.py"), R"(import time
+    const QString sweep = writeAlphaSweep("sleepy", R"(import time
 import gridsim
 from simgrid import this_actor
 
@@ -286,20 +269,9 @@ def compute(flops):
     this_actor.execute(float(flops))
 
 
-def main(platform, deployment):
-    return gridsim.run(platform, deployment)
-
-
 def stop():
     gridsim.stop()
-)");
-    const QString sweep = RunProcess::writeFile(path("three.toml"), R"(network = "grid.net"
-template = "sleepy.py"
-deployment = "alpha.xml"
-
-[parameters]
-"Alpha.power" = [1e9, 2e9, 4e9]
-)");
+)", "1e9, 2e9, 4e9");
     const QString out = path("three-results");
     QProcess first;
     first.start(RunProcess::program(), {"--sweep", sweep, "--jobs", "1", "--out", out});
