@@ -23,6 +23,7 @@
 #include "batch/sweepdialog.h"
 #include "editor/drawingtools.h"
 #include "editor/propertyeditor.h"
+#include "editor/routeview.h"
 #include "editor/sceneeditor.h"
 #include "editor/selectiondragger.h"
 #include "graphs/simulationresults.h"
@@ -190,6 +191,9 @@ void Netsmith::connectNetworkTools()
     connect(networkChecks.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
     connect(networkChecks.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(runControl.get(), &RunController::cleared, networkChecks.get(), &NetworkTools::clearMarks);
+    routes = std::make_unique<RouteView>(&context, form.graphicsView, this);
+    form.menuNetwork->insertAction(form.actionCheck_Network, routes->showRouteAction());
+    connect(routes.get(), &RouteView::statusMessage, statusBar(), &QStatusBar::showMessage);
 }
 
 // Watching a run: its speed and Step in the tool bar, Step and the timeline in the menu; find,
@@ -447,6 +451,10 @@ void Netsmith::addConnectionPoint()
 // in pointer mode it clears the simulation display.
 void Netsmith::cancel()
 {
+    if (routes->isShowing()) {
+        routes->clear();
+        return;
+    }
     if (editor->cancel())
         return;
     if (editor->editMode() != SceneEditor::PointerMode)

@@ -17,6 +17,7 @@ class OutputTools;
 class QActionGroup;
 class HelpCommands;
 class QGraphicsScene;
+class RouteView;
 class RunController;
 class RunWatch;
 class SceneEditor;
@@ -84,6 +85,7 @@ public:
     SelectionDragger &selectionDragger() { return *dragger; }
     DrawingTools &drawingTools() { return *tools; }
     NetworkTools &networkTools() { return *networkChecks; }
+    RouteView &routeView() { return *routes; }
     SweepDialog &sweepDialog() { return *sweeps; }
     RunWatch &runWatch() { return *watch; }
     OutputTools &outputPanelTools() { return *outputTools; }
@@ -194,6 +196,7 @@ private:
     // The network check with its marks, the SimGrid export and the sweeps; it goes before
     // the document, whose scene holds the marks.
     std::unique_ptr<NetworkTools> networkChecks;
+    std::unique_ptr<RouteView> routes;
     std::unique_ptr<SweepDialog> sweeps;
     // Run speed, Step and the timeline; after the run, whose record the timeline shows.
     std::unique_ptr<RunWatch> watch;

@@ -30,6 +30,7 @@ bool NetworkFile::read(const QString &path, EditingContext *context, QString *er
     context->clearNetwork();
     context->setFilePath(QFileInfo(path).absoluteFilePath());
     context->setNetworkName(content.networkName(QString()));
+    context->setRoutingRule(RoutingRule::fromDocumentValue(content.rootRouting));
     ItemSet items;
     items.loadItems(context->scene(), [context] { return context->takeNextId(); }, content);
     context->markSaved();

@@ -27,6 +27,7 @@ constexpr int markerKey = 2321;
 constexpr qreal markMargin = 5;
 const QColor errorColor(190, 20, 20);
 const QColor warningColor(190, 110, 0);
+const QColor noteColor(40, 90, 160);
 
 // The part of an item a mark goes around: a component's picture, a connection's line.
 QRectF outlinedRect(QGraphicsItem *item)
@@ -57,7 +58,10 @@ NetworkTools::~NetworkTools()
 
 void NetworkTools::checkNetwork()
 {
-    const QList<NetworkCheck::Finding> findings = NetworkCheck(document->scene()).run();
+    NetworkCheck check(document->scene());
+    check.setRoutingRule(document->routingRule());
+    check.setReportTies(true);
+    const QList<NetworkCheck::Finding> findings = check.run();
     list(findings, tr("Network check: %1.").arg(NetworkCheck::countText(findings)));
     Q_EMIT statusMessage(tr("Network check: %1").arg(NetworkCheck::countText(findings)), 10000);
 }
@@ -73,6 +77,7 @@ bool NetworkTools::checkBeforeRun(const QString &deployFile)
         findings << finding;
     } else {
         NetworkCheck check(document->scene());
+        check.setRoutingRule(document->routingRule());
         check.setDeploymentHosts(hosts);
         check.setReportUnreachableWarnings(false);
         findings = check.run();
@@ -97,7 +102,9 @@ void NetworkTools::exportSimgridPlatform()
 
 bool NetworkTools::exportSimgridPlatform(const QString &path)
 {
-    const QList<NetworkCheck::Finding> findings = NetworkCheck(document->scene()).run();
+    NetworkCheck check(document->scene());
+    check.setRoutingRule(document->routingRule());
+    const QList<NetworkCheck::Finding> findings = check.run();
     if (!findings.isEmpty())
         list(findings, tr("Network check before the export: %1.").arg(NetworkCheck::countText(findings)));
     if (NetworkCheck::hasErrors(findings)) {
@@ -107,7 +114,9 @@ bool NetworkTools::exportSimgridPlatform(const QString &path)
         return false;
     }
     QString error;
-    if (!SimgridPlatformExport(document->scene()).save(path, &error)) {
+    SimgridPlatformExport exporter(document->scene());
+    exporter.setRoutingRule(document->routingRule());
+    if (!exporter.save(path, &error)) {
         QMessageBox::warning(dialogParent, QStringLiteral("Tarvello"), error);
         return false;
     }
@@ -134,7 +143,9 @@ void NetworkTools::list(const QList<NetworkCheck::Finding> &findings, const QStr
             headingFormat, -1);
     for (const NetworkCheck::Finding &finding : findings) {
         QTextCharFormat format;
-        format.setForeground(finding.severity == NetworkCheck::Finding::Error ? errorColor : warningColor);
+        format.setForeground(finding.severity == NetworkCheck::Finding::Error     ? errorColor
+                             : finding.severity == NetworkCheck::Finding::Warning ? warningColor
+                                                                                  : noteColor);
         const int number = nextFinding++;
         findingItems.insert(number, finding.itemIds);
         addLine(QStringLiteral("  ") + NetworkCheck::lineOf(finding), format, findingStateBase + number);

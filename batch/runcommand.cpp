@@ -10,6 +10,7 @@
 #include "batch/singlerun.h"
 #include "batch/sweepcommand.h"
 #include "batch/sweepworker.h"
+#include "model/routingrule.h"
 #include "editor/editingcontext.h"
 #include "platform/networkcheck.h"
 #include "platform/simgridplatformexport.h"
@@ -63,6 +64,11 @@ struct CommandLine {
                                                       "Backbone.bandwidth=1GBps, Backbone.latency=10ms. May be "
                                                       "repeated."),
                                        RunCommand::tr("NAME=VALUE")};
+    const QCommandLineOption routingOption{QStringLiteral("routing"),
+                                           RunCommand::tr("The rule of the routes between hosts: shortest (the "
+                                                          "fewest links, then the least latency) or first-found (the "
+                                                          "rule of earlier versions). Default: the network's own."),
+                                           RunCommand::tr("RULE")};
     const QCommandLineOption quietOption{QStringLiteral("quiet"), RunCommand::tr("Prints no output lines.")};
     const QCommandLineOption eventsOption{QStringLiteral("events"),
                                           RunCommand::tr("Writes every event of the run (executions, transfers, "
@@ -115,7 +121,7 @@ CommandLine::CommandLine()
     parser.setApplicationDescription(QLatin1String(description));
     taskOption.setFlags(QCommandLineOption::HiddenFromHelp);
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({outOption, setOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
+    parser.addOptions({outOption, setOption, routingOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
                        slurmOption, noWaitOption, summaryOption, exportOption, taskOption, workerOption});
     parser.addPositionalArgument(QStringLiteral("NETWORK.net"), RunCommand::tr("The network to run on."));
     parser.addPositionalArgument(QStringLiteral("TEMPLATE.py"), RunCommand::tr("The template script to run."));
@@ -184,6 +190,10 @@ int RunCommand::exec(const QStringList &arguments)
     }
     if (line.isSet(line.noWaitOption) && !line.isSet(line.slurmOption))
         return usageError(tr("--no-wait goes with --slurm."));
+    const QString routing = line.value(line.routingOption);
+    RoutingRule::Rule rule;
+    if (line.isSet(line.routingOption) && !RoutingRule::fromCommandLine(routing, &rule))
+        return usageError(tr("--routing takes shortest or first-found, not '%1'.").arg(routing));
 
     // Paths are taken from where the command was given; then the current directory becomes
     // the executable's, where the Python side of a run lives.
@@ -224,6 +234,7 @@ int RunCommand::exec(const QStringList &arguments)
         options.slurm = line.isSet(line.slurmOption);
         options.noWait = line.isSet(line.noWaitOption);
         options.summaryOnly = line.isSet(line.summaryOption);
+        options.routing = routing;
         enterProgramFolder();
         SweepCommand command(options, out, err);
         return runInterruptibly(command, sweep, pendingInterrupts);
@@ -232,7 +243,7 @@ int RunCommand::exec(const QStringList &arguments)
     if (line.isSet(line.exportOption)) {
         if (positional.size() != 1)
             return usageError(tr("--export-platform takes the network alone."));
-        return exportPlatform(absolute(positional.at(0)), line.values(line.setOption),
+        return exportPlatform(absolute(positional.at(0)), line.values(line.setOption), routing,
                               absolute(line.value(line.exportOption)));
     }
 
@@ -250,6 +261,7 @@ int RunCommand::exec(const QStringList &arguments)
             return usageError(error);
         request.overrides << override;
     }
+    request.routing = routing;
     request.outDir = outDir;
     request.eventsPath = absolute(line.value(line.eventsOption));
     request.graphsPath = absolute(line.value(line.graphsOption));
@@ -259,7 +271,8 @@ int RunCommand::exec(const QStringList &arguments)
     return runInterruptibly(run, single, pendingInterrupts);
 }
 
-int RunCommand::exportPlatform(const QString &network, const QStringList &sets, const QString &path)
+int RunCommand::exportPlatform(const QString &network, const QStringList &sets, const QString &routing,
+                               const QString &path)
 {
     EditingContext context;
     QString error;
@@ -274,13 +287,20 @@ int RunCommand::exportPlatform(const QString &network, const QStringList &sets, 
         if (!PropertyOverride::parse(text, &override, &error) || !override.apply(context.scene(), &error))
             return refuse(error);
     }
-    const QList<NetworkCheck::Finding> findings = NetworkCheck(context.scene()).run();
+    RoutingRule::Rule rule;
+    if (RoutingRule::fromCommandLine(routing, &rule))
+        context.setRoutingRule(rule);
+    NetworkCheck check(context.scene());
+    check.setRoutingRule(context.routingRule());
+    const QList<NetworkCheck::Finding> findings = check.run();
     for (const NetworkCheck::Finding &finding : findings)
         *out << NetworkCheck::lineOf(finding) << '\n';
     if (NetworkCheck::hasErrors(findings))
         return refuse(tr("%1 fails the network check (%2); no platform written.")
                           .arg(network, NetworkCheck::countText(findings)));
-    if (!SimgridPlatformExport(context.scene()).save(path, &error)) {
+    SimgridPlatformExport exporter(context.scene());
+    exporter.setRoutingRule(context.routingRule());
+    if (!exporter.save(path, &error)) {
         *err << "tarvello-run: " << error << '\n';
         return SingleRun::RunFailed;
     }

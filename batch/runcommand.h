@@ -29,7 +29,7 @@ public:
 
 private:
     int usageError(const QString &message);
-    int exportPlatform(const QString &network, const QStringList &sets, const QString &path);
+    int exportPlatform(const QString &network, const QStringList &sets, const QString &routing, const QString &path);
 
     QTextStream *out;
     QTextStream *err;

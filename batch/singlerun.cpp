@@ -1,5 +1,7 @@
 #include "batch/singlerun.h"
 
+#include "model/routingrule.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -96,6 +98,9 @@ int SingleRun::exec()
     QString error;
     if (!NetworkFile::read(request.network, &context, &error))
         return refuse(error);
+    RoutingRule::Rule rule;
+    if (RoutingRule::fromCommandLine(request.routing, &rule))
+        context.setRoutingRule(rule);
     for (const PropertyOverride &override : std::as_const(request.overrides)) {
         if (!override.apply(context.scene(), &error))
             return refuse(error);
@@ -107,6 +112,7 @@ int SingleRun::exec()
     // As before a run from the window: pairs of hosts without a route that no actor needs are
     // named by the platform generator below.
     NetworkCheck check(context.scene());
+    check.setRoutingRule(context.routingRule());
     check.setDeploymentHosts(hosts);
     check.setReportUnreachableWarnings(false);
     const QList<NetworkCheck::Finding> findings = check.run();
@@ -125,6 +131,7 @@ int SingleRun::exec()
     }
 
     PlatformGenerator generator(context.scene(), context.filePath());
+    generator.setRoutingRule(context.routingRule());
     const PlatformGenerator::Result platform = generator.createPlatformFile();
     if (platform.path.isEmpty())
         return fail(QString(platform.error).replace(QLatin1Char('\n'), QLatin1Char(' ')));

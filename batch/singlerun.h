@@ -29,6 +29,8 @@ public:
         QString script;
         QString deployment; // may be empty
         QList<PropertyOverride> overrides;
+        // The routing rule ("shortest" or "first-found"); empty: the network's own.
+        QString routing;
         // A folder for output.txt, events.csv and graphs.csv; none when empty.
         QString outDir;
         // The run's events and graphs as CSV, here rather than in outDir.

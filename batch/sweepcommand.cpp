@@ -61,6 +61,8 @@ int SweepCommand::exec()
     QString error;
     if (!SweepPlan::readSweepFile(options.sweepFile, &plan, &error))
         return refuse(error);
+    if (!options.routing.isEmpty())
+        plan.routing = options.routing;
     options.outDir = QFileInfo(options.outDir.isEmpty() ? defaultOutDir(options.sweepFile) : options.outDir)
                          .absoluteFilePath();
     if (!QDir().mkpath(options.outDir))

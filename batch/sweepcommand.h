@@ -29,6 +29,8 @@ public:
         bool noWait = false;
         // Writes summary.csv from what the folder holds, running nothing.
         bool summaryOnly = false;
+        // The routing rule of every run, over the sweep file's; empty: the sweep file's.
+        QString routing;
     };
 
     SweepCommand(const Options &options, QTextStream *out, QTextStream *err);

@@ -2,6 +2,8 @@
 
 #include "batch/sweepplan.h"
 
+#include "model/routingrule.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,10 +107,19 @@ bool SweepPlan::setFrom(const QByteArray &json, QString *error)
         const QString key = it.key();
         if (key == QLatin1String("parameters"))
             continue;
+        if (key == QLatin1String("routing")) {
+            RoutingRule::Rule rule;
+            if (!RoutingRule::fromCommandLine(it.value().toString(), &rule)) {
+                *error = tr("routing must be \"shortest\" or \"first-found\"");
+                return false;
+            }
+            continue;
+        }
         const bool known = key == QLatin1String("network") || key == QLatin1String("template")
             || key == QLatin1String("deployment") || key == QLatin1String("baseDir");
         if (!known) {
-            *error = tr("unknown setting '%1' (known: network, template, deployment and the table parameters)")
+            *error = tr("unknown setting '%1' (known: network, template, deployment, routing and the table "
+                        "parameters)")
                          .arg(key);
             return false;
         }
@@ -122,6 +133,7 @@ bool SweepPlan::setFrom(const QByteArray &json, QString *error)
     network = object.value(QLatin1String("network")).toString();
     script = object.value(QLatin1String("template")).toString();
     deployment = object.value(QLatin1String("deployment")).toString();
+    routing = object.value(QLatin1String("routing")).toString();
 
     parameters.clear();
     for (const QJsonValue &entry : object.value(QLatin1String("parameters")).toArray()) {
@@ -173,6 +185,8 @@ QByteArray SweepPlan::toJson() const
                        {QStringLiteral("parameters"), list}};
     if (!deployment.isEmpty())
         object.insert(QStringLiteral("deployment"), deployment);
+    if (!routing.isEmpty())
+        object.insert(QStringLiteral("routing"), routing);
     return QJsonDocument(object).toJson();
 }
 
@@ -234,6 +248,7 @@ SingleRun::Request SweepPlan::requestOf(int run, const QString &outDir) const
     request.network = resolved(network);
     request.script = resolved(script);
     request.deployment = resolved(deployment);
+    request.routing = routing;
     for (const QPair<QString, QString> &parameter : parametersOf(run)) {
         if (parameter.first == QLatin1String("network")) {
             request.network = resolved(parameter.second);

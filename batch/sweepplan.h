@@ -17,6 +17,7 @@
 //     network = "grid.net"
 //     template = "master_worker.py"
 //     deployment = "master_worker_deployment.xml"
+//     routing = "first-found"          # optional: the rule of the routes, for every run
 //
 //     [parameters]
 //     "Alpha.power" = [1e9, 2e9, 4e9]
@@ -39,6 +40,8 @@ public:
     QString network;
     QString script;
     QString deployment;
+    // The routing rule of every run ("shortest" or "first-found"); empty: the network's own.
+    QString routing;
     QList<Parameter> parameters;
 
     // Reads a TOML sweep file (through Python's tomllib). False with a message that names

@@ -73,6 +73,7 @@ void DocumentController::startNewNetwork()
     context->clearNetwork();
     context->setFilePath(QString());
     context->setNetworkName(WindowTexts::tr("New Network"));
+    context->setRoutingRule(RoutingRule::Shortest);
     context->markSaved();
     context->scene()->update();
 }
@@ -173,6 +174,7 @@ bool DocumentController::loadNetwork(const NetworkContent &content, OpeningProgr
 {
     context->clearNetwork();
     context->setNetworkName(content.networkName(WindowTexts::tr("New Network")));
+    context->setRoutingRule(RoutingRule::fromDocumentValue(content.rootRouting));
     const LoadProgress drawing = progress
         ? progress->stage(WindowTexts::tr("Drawing %1...").arg(QFileInfo(context->filePath()).fileName()), 40, 100)
         : LoadProgress();
@@ -221,7 +223,7 @@ bool DocumentController::writeDocument()
 QByteArray DocumentController::networkXml(EditingContext *context, const QString &name)
 {
     const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
-    return NetworkDocument::toXml(NetworkDocument::build(items, name));
+    return NetworkDocument::toXml(NetworkDocument::build(items, name, context->routingRule()));
 }
 
 bool DocumentController::writeDocumentTo(const QString &path)

@@ -84,6 +84,12 @@ void EditingContext::renameNetwork(const QString &name)
     updateModified();
 }
 
+void EditingContext::changeRoutingRule(RoutingRule::Rule rule)
+{
+    routing = rule;
+    updateModified();
+}
+
 void EditingContext::setModified(bool value)
 {
     if (value == modified)
@@ -127,13 +133,14 @@ void EditingContext::afterHistoryStep()
 
 void EditingContext::updateModified()
 {
-    setModified(undoHistory.isModified() || netName != savedName);
+    setModified(undoHistory.isModified() || netName != savedName || routing != savedRouting);
 }
 
 void EditingContext::markSaved()
 {
     undoHistory.markSaved();
     savedName = netName;
+    savedRouting = routing;
     updateModified();
 }
 

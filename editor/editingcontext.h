@@ -5,6 +5,7 @@
 
 #include "editor/selection.h"
 #include "editor/undohistory.h"
+#include "model/routingrule.h"
 
 class Command;
 class QGraphicsScene;
@@ -47,6 +48,11 @@ public:
     // which makes the document differ from its file until the next save.
     void setNetworkName(const QString &name);
     void renameNetwork(const QString &name);
+    // The rule of the network's routes as read or written; changeRoutingRule is the user's own
+    // change, which makes the document differ from its file until the next save.
+    RoutingRule::Rule routingRule() const { return routing; }
+    void setRoutingRule(RoutingRule::Rule rule) { routing = rule; }
+    void changeRoutingRule(RoutingRule::Rule rule);
     bool isModified() const { return modified; }
     void setModified(bool value);
 
@@ -98,5 +104,7 @@ private:
     QString netName;
     // The name at the last save, open or new document.
     QString savedName;
+    RoutingRule::Rule routing = RoutingRule::Shortest;
+    RoutingRule::Rule savedRouting = RoutingRule::Shortest;
     bool modified = false;
 };

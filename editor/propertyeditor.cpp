@@ -138,8 +138,11 @@ void PropertyEditor::editNetwork(EditingContext *context, QWidget *parent)
     Properties dialog(parent);
     dialog.nameEdit->setText(context->networkName());
     dialog.nameEdit->selectAll();
+    dialog.setRoutingRule(context->routingRule());
     while (dialog.exec() == QDialog::Accepted) {
         if (!dialog.nameEdit->text().isEmpty()) {
+            if (dialog.routingRule() != context->routingRule())
+                context->changeRoutingRule(dialog.routingRule());
             context->renameNetwork(dialog.nameEdit->text());
             return;
         }

@@ -12,17 +12,29 @@ void Selection::clearSelection()
     for (DesignerItem *item : std::as_const(selected))
         item->setSelected(false);
     selected.clear();
+    order.clear();
 }
 
 void Selection::addToSelection(DesignerItem *item)
 {
+    if (!selected.contains(item->id()))
+        order.append(item->id());
     selected.insert(item->id(), item);
 }
 
 void Selection::removeFromSelection(DesignerItem *item)
 {
     selected.remove(item->id());
+    order.removeAll(item->id());
     item->setSelected(false);
+}
+
+void Selection::appendToOrder(const ItemSet &items)
+{
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        if (!selected.contains(it.key()))
+            order.append(it.key());
+    }
 }
 
 void Selection::setSelection(const ItemSet &items, bool selectMembers)
@@ -31,6 +43,8 @@ void Selection::setSelection(const ItemSet &items, bool selectMembers)
         if (!items.contains(it.key()))
             it.value()->setSelected(false);
     }
+    order.removeIf([&items](int id) { return !items.contains(id); });
+    appendToOrder(items);
     selected = items;
     if (selectMembers) {
         for (DesignerItem *item : std::as_const(selected))
@@ -49,6 +63,7 @@ void Selection::mergeIntoSelection(const ItemSet &items, const QRectF &rect)
 {
     for (DesignerItem *item : items)
         item->setSelected(true, rect);
+    appendToOrder(items);
     selected.insert(items);
 }
 
@@ -56,6 +71,7 @@ void Selection::removeItemsFromSelection(const ItemSet &items)
 {
     for (DesignerItem *item : items) {
         selected.remove(item->id());
+        order.removeAll(item->id());
         item->setSelected(false);
     }
 }

@@ -13,6 +13,9 @@ class Selection
 {
 public:
     const ItemSet &items() const { return selected; }
+    // The ids of the selected items in the order they were selected; items selected together
+    // come in ascending id.
+    const QList<int> &selectionOrder() const { return order; }
     bool isEmpty() const { return selected.isEmpty(); }
     int size() const { return int(selected.size()); }
     bool contains(int id) const { return selected.contains(id); }
@@ -32,8 +35,16 @@ public:
     void mergeIntoSelection(const ItemSet &items, const QRectF &rect);
     void removeItemsFromSelection(const ItemSet &items);
     // Empties the selection without deselecting anything: for when its items are about to go.
-    void forget() { selected.clear(); }
+    void forget()
+    {
+        selected.clear();
+        order.clear();
+    }
 
 private:
+    // Appends the ids of the items that are not in the order yet.
+    void appendToOrder(const ItemSet &items);
+
     ItemSet selected;
+    QList<int> order;
 };

@@ -42,6 +42,8 @@ struct NetworkContent
     QString rootTag;
     bool rootHasName = false;
     QString rootName;
+    // The root's routing attribute (RoutingRule::documentValue); empty when it has none.
+    QString rootRouting;
     // In document order.
     QList<Component> components;
     QList<Connection> connections;

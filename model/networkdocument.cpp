@@ -11,12 +11,14 @@
 #include "model/itemset.h"
 #include "model/networkreader.h"
 
-QDomDocument NetworkDocument::build(const ItemSet &items, const QString &name)
+QDomDocument NetworkDocument::build(const ItemSet &items, const QString &name, RoutingRule::Rule rule)
 {
     QDomDocument document;
     QDomElement root = document.createElement(QStringLiteral("network"));
     document.appendChild(root);
     root.setAttribute(QStringLiteral("name"), name);
+    if (rule != RoutingRule::Shortest)
+        root.setAttribute(QStringLiteral("routing"), RoutingRule::documentValue(rule));
     for (DesignerItem *item : items)
         item->save(document, root);
     return document;

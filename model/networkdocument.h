@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "model/networkcontent.h"
+#include "model/routingrule.h"
 
 class ItemSet;
 class QIODevice;
@@ -24,8 +25,10 @@ public:
         bool cancelled = false;
     };
 
-    // Every item of the set, in ascending id, under a root element "network" with the name.
-    static QDomDocument build(const ItemSet &items, const QString &name);
+    // Every item of the set, in ascending id, under a root element "network" with the name,
+    // and the routing rule when it is not the default (a readers of earlier versions ignore).
+    static QDomDocument build(const ItemSet &items, const QString &name,
+                              RoutingRule::Rule rule = RoutingRule::Shortest);
 
     // The document's bytes: indented by 4, no XML declaration, UTF-8, attributes in a fixed
     // order, so the same document always gives the same bytes.

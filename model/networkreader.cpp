@@ -46,6 +46,7 @@ void NetworkReader::readDocument()
         const QStringView name = attribute(QLatin1String("name"));
         content->rootHasName = !name.isNull();
         content->rootName = name.toString();
+        content->rootRouting = attribute(QLatin1String("routing")).toString();
         while (nextChild()) {
             const QStringView tag = xml.name();
             if (tag == QLatin1String("GridNode"))

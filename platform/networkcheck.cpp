@@ -13,8 +13,9 @@
 #include "model/itemqueries.h"
 #include "model/link.h"
 #include "model/numbertext.h"
+#include "platform/linkgraph.h"
 #include "platform/platformgenerator.h"
-#include "platform/routegraph.h"
+#include "platform/routingplan.h"
 
 namespace {
 
@@ -133,6 +134,15 @@ void NetworkCheck::checkConnections(QList<Finding> &findings) const
         const auto *connection = static_cast<Connection *>(item);
         DesignerComponent *source = connection->source();
         DesignerComponent *destination = connection->destination();
+        if (source && destination && source->type() == GridNode::Type && destination->type() == GridNode::Type
+            && source != destination) {
+            findings << finding(Finding::Error,
+                                tr("Grid nodes %1 and %2 are joined directly; routes run through links only: "
+                                   "put a link between them.")
+                                    .arg(source->name(), destination->name()),
+                                {connection->id(), source->id(), destination->id()});
+            continue;
+        }
         if (source && destination)
             continue;
         QString text;
@@ -165,59 +175,86 @@ void NetworkCheck::checkDeploymentHosts(QList<Finding> &findings) const
     }
 }
 
-// Reuses the route search of the platform: a host reaches another exactly when the platform
-// gets a route between them.
+// Uses the routes of the platform: a host reaches another exactly when the platform gets a
+// route between them.
 void NetworkCheck::checkRoutes(QList<Finding> &findings) const
 {
-    const ItemSet nodeSet = ItemQueries::itemsOfType(scene, GridNode::Type);
-    if (nodeSet.size() < 2)
+    const LinkGraph graph(scene);
+    if (graph.hostCount() < 2)
         return;
-    const QSet<QString> used(deploymentHosts.cbegin(), deploymentHosts.cend());
-    RouteGraph graph(scene);
-    std::vector<int> nodes;
-    for (DesignerItem *item : nodeSet)
-        nodes.push_back(graph.indexOf(static_cast<GridNode *>(item)));
-
-    struct NoVisit {
-        void enter(int) {}
-        void leave(int) {}
-        void found(int) {}
-    } visitor;
-    // Each severity names its first pairs, then counts the others, as the generator does.
-    UnreachableHosts errors;
-    UnreachableHosts warnings;
-    std::vector<char> visited(graph.size());
-    for (size_t s = 0; s < nodes.size(); ++s) {
-        std::fill(visited.begin(), visited.end(), 0);
-        graph.search(nodes[s], visited, visitor);
-        const QString source = graph.item(nodes[s])->name();
-        for (size_t d = s + 1; d < nodes.size(); ++d) {
-            if (visited[size_t(nodes[d])])
-                continue;
-            const QString destination = graph.item(nodes[d])->name();
-            const bool bothUsed = used.contains(source) && used.contains(destination);
-            if (!bothUsed && !reportUnreachable)
-                continue;
-            UnreachableHosts &pairs = bothUsed ? errors : warnings;
-            if (pairs.firstPairs.size() < UnreachableHosts::Named) {
-                pairs.firstPairs.append({source, destination});
-                const QString text =
-                    bothUsed ? tr("Hosts %1 and %2 cannot reach each other, and the deployment runs actors on both.")
-                                   .arg(source, destination)
-                             : tr("Hosts %1 and %2 cannot reach each other.").arg(source, destination);
-                findings << finding(bothUsed ? Finding::Error : Finding::Warning, text,
-                                    {graph.item(nodes[s])->id(), graph.item(nodes[d])->id()});
-            }
-            ++pairs.count;
+    const RoutingPlan plan(graph);
+    const QSet<QString> usedNames(deploymentHosts.cbegin(), deploymentHosts.cend());
+    std::vector<char> used(size_t(graph.hostCount()), 0);
+    std::vector<int> usedHosts;
+    for (int host = 0; host < graph.hostCount(); ++host) {
+        if (usedNames.contains(graph.name(host))) {
+            used[size_t(host)] = 1;
+            usedHosts.push_back(host);
         }
     }
-    for (const UnreachableHosts *pairs : {&errors, &warnings}) {
-        const qint64 others = pairs->count - pairs->firstPairs.size();
-        if (others <= 0)
+
+    // Each severity names its first pairs, by their first host, then their second, and
+    // counts the others, as the generator does.
+    struct Pair {
+        int a, b;
+        bool error;
+    };
+    std::vector<Pair> named;
+    int errorsNamed = 0;
+    for (size_t i = 0; i < usedHosts.size() && errorsNamed < UnreachableHosts::Named; ++i) {
+        for (size_t j = i + 1; j < usedHosts.size() && errorsNamed < UnreachableHosts::Named; ++j) {
+            if (!plan.joined(usedHosts[i], usedHosts[j])) {
+                named.push_back({usedHosts[i], usedHosts[j], true});
+                ++errorsNamed;
+            }
+        }
+    }
+    const qint64 errorCount = plan.unjoinedPairCount(&used);
+    qint64 warningCount = 0;
+    if (reportUnreachable) {
+        warningCount = plan.unjoinedPairCount() - errorCount;
+        int warningsNamed = 0;
+        if (warningCount > 0) {
+            plan.forEachUnjoinedPair([&](int a, int b) {
+                if (used[size_t(a)] && used[size_t(b)])
+                    return true;
+                named.push_back({a, b, false});
+                return ++warningsNamed < UnreachableHosts::Named;
+            });
+        }
+    }
+    std::stable_sort(named.begin(), named.end(),
+                     [](const Pair &x, const Pair &y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    for (const Pair &pair : named) {
+        const QString a = graph.name(pair.a), b = graph.name(pair.b);
+        const QString text =
+            pair.error ? tr("Hosts %1 and %2 cannot reach each other, and the deployment runs actors on both.").arg(a, b)
+                       : tr("Hosts %1 and %2 cannot reach each other.").arg(a, b);
+        findings << finding(pair.error ? Finding::Error : Finding::Warning, text,
+                            {graph.item(pair.a)->id(), graph.item(pair.b)->id()});
+    }
+    const qint64 others[] = {errorCount - errorsNamed, warningCount - (qint64(named.size()) - errorsNamed)};
+    for (int kind = 0; kind < 2; ++kind) {
+        if (others[kind] <= 0)
             continue;
-        const QString text = others == 1 ? tr("And 1 more pair of hosts cannot reach each other.")
-                                         : tr("And %1 more pairs of hosts cannot reach each other.").arg(others);
-        findings << finding(pairs == &errors ? Finding::Error : Finding::Warning, text, {});
+        const QString text = others[kind] == 1 ? tr("And 1 more pair of hosts cannot reach each other.")
+                                               : tr("And %1 more pairs of hosts cannot reach each other.").arg(others[kind]);
+        findings << finding(kind == 0 ? Finding::Error : Finding::Warning, text, {});
+    }
+
+    int a = -1, b = -1;
+    if (reportTies && routingRule == RoutingRule::Shortest && plan.firstTiedPair(&a, &b)) {
+        std::vector<int> links;
+        plan.route(a, b, links);
+        QStringList names;
+        for (int link : links)
+            names << graph.name(link);
+        findings << finding(Finding::Note,
+                            tr("Some hosts are joined by more than one route of the fewest links and the "
+                               "least latency, such as %1 and %2; their runs take the one whose link names "
+                               "come first in alphabetical order (%3).")
+                                .arg(graph.name(a), graph.name(b), names.join(QStringLiteral(", "))),
+                            {graph.item(a)->id(), graph.item(b)->id()});
     }
 }
 
@@ -232,16 +269,35 @@ bool NetworkCheck::hasErrors(const QList<Finding> &findings)
 
 QString NetworkCheck::lineOf(const Finding &finding)
 {
-    return finding.severity == Finding::Error ? tr("Error: %1").arg(finding.text)
-                                              : tr("Warning: %1").arg(finding.text);
+    switch (finding.severity) {
+    case Finding::Error:
+        return tr("Error: %1").arg(finding.text);
+    case Finding::Warning:
+        return tr("Warning: %1").arg(finding.text);
+    case Finding::Note:
+        break;
+    }
+    return tr("Note: %1").arg(finding.text);
 }
 
 QString NetworkCheck::countText(const QList<Finding> &findings)
 {
     int errors = 0;
-    for (const Finding &f : findings)
+    int warnings = 0;
+    int notes = 0;
+    for (const Finding &f : findings) {
         errors += f.severity == Finding::Error ? 1 : 0;
-    const int warnings = int(findings.size()) - errors;
+        warnings += f.severity == Finding::Warning ? 1 : 0;
+        notes += f.severity == Finding::Note ? 1 : 0;
+    }
+    const QString problems = problemCountText(errors, warnings);
+    if (notes == 0)
+        return problems;
+    return tr("%1, %2").arg(problems, notes == 1 ? tr("1 note") : tr("%1 notes").arg(notes));
+}
+
+QString NetworkCheck::problemCountText(int errors, int warnings)
+{
     const QString errorText = errors == 1 ? tr("1 error") : tr("%1 errors").arg(errors);
     const QString warningText = warnings == 1 ? tr("1 warning") : tr("%1 warnings").arg(warnings);
     if (errors && warnings)

@@ -1,10 +1,16 @@
 #include "platform/platformgenerator.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -13,8 +19,11 @@
 #include "model/itemqueries.h"
 #include "model/link.h"
 #include "platform/platformfolder.h"
+#include "platform/linkgraph.h"
 #include "platform/platformwriter.h"
 #include "platform/routegraph.h"
+#include "platform/routingplan.h"
+#include "platform/zonedescription.h"
 
 QStringList UnreachableHosts::messageLines() const
 {
@@ -65,6 +74,11 @@ QString PlatformGenerator::progressMessage(int percent)
     return tr("Platform File: %1%").arg(percent);
 }
 
+QString PlatformGenerator::zonesPath(const QString &platformPath)
+{
+    return platformPath + QStringLiteral(".zones");
+}
+
 PlatformGenerator::Result PlatformGenerator::createPlatformFile()
 {
     Result result;
@@ -81,10 +95,18 @@ PlatformGenerator::Result PlatformGenerator::createPlatformFile()
     // Written under a new private name, then given the target's name: whatever lay under that
     // name (a link, a file of an earlier run) is replaced, never followed, and the name never
     // holds a partly written file.
+    // Zones of an earlier file under that name would describe another network.
+    ::unlink(QFile::encodeName(zonesPath(target)).constData());
+    std::unique_ptr<LinkGraph> graph;
+    std::unique_ptr<RoutingPlan> plan;
+    if (routingRule == RoutingRule::Shortest) {
+        graph = std::make_unique<LinkGraph>(scene);
+        plan = std::make_unique<RoutingPlan>(*graph);
+    }
     QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
     if (!file.open()) {
         reason = file.errorString();
-    } else if (!writePlatform(&file, &result.unreachable)) {
+    } else if (plan ? !writeShortest(&file, *plan) : !writePlatform(&file, &result.unreachable)) {
         reason = file.errorString();
     } else {
         file.close();
@@ -92,6 +114,8 @@ PlatformGenerator::Result PlatformGenerator::createPlatformFile()
             reason = file.errorString();
         else if (!giveName(file.fileName(), target))
             reason = qt_error_string(errno);
+        else if (plan)
+            writeZones(*plan, target, &reason);
     }
     if (!reason.isEmpty()) {
         result.failure = Failure::File;
@@ -101,7 +125,87 @@ PlatformGenerator::Result PlatformGenerator::createPlatformFile()
     }
     file.setAutoRemove(false);
     result.path = target;
+    if (plan) {
+        const LinkGraph &links = plan->graph();
+        plan->forEachUnjoinedPair([&](int a, int b) {
+            result.unreachable.firstPairs.append({links.name(a), links.name(b)});
+            return result.unreachable.firstPairs.size() < UnreachableHosts::Named;
+        });
+        result.unreachable.count = plan->unjoinedPairCount();
+    }
     return result;
+}
+
+bool PlatformGenerator::writeShortest(QIODevice *device, const RoutingPlan &plan)
+{
+    const LinkGraph &graph = plan.graph();
+    PlatformWriter writer(device);
+    writer.writeHeader();
+    std::vector<QByteArray> names;
+    names.reserve(size_t(graph.size()));
+    for (int v = 0; v < graph.size(); ++v)
+        names.push_back(PlatformWriter::attributeText(graph.name(v)));
+    for (int host = 0; host < graph.hostCount(); ++host)
+        writer.writeCpu(names[size_t(host)], graph.power(host));
+    for (int link = graph.link(0); link < graph.size(); ++link)
+        writer.writeNetworkLink(names[size_t(link)], graph.bandwidth(link), graph.latency(link));
+    writer.writeLoopbackLink();
+    for (int host = 0; host < graph.hostCount(); ++host)
+        writer.writeLoopbackRoute(names[size_t(host)]);
+    reportProgress(0);
+
+    const qint64 hosts = graph.hostCount();
+    if (hosts * (hosts - 1) > ListedPairs) {
+        writer.writeRoutesOmitted(hosts * (hosts - 1));
+    } else {
+        std::vector<QByteArray> elements(size_t(graph.size()));
+        std::vector<int> links;
+        std::string text;
+        int done = 0;
+        for (int a = 0; a < graph.hostCount(); ++a) {
+            const QByteArray opening = PlatformWriter::routeOpening(names[size_t(a)]);
+            for (int b = 0; b < graph.hostCount(); ++b) {
+                links.clear();
+                if (a == b || !plan.route(a, b, links))
+                    continue;
+                text.clear();
+                for (int link : links) {
+                    QByteArray &element = elements[size_t(link)];
+                    if (element.isEmpty())
+                        element = PlatformWriter::routeElement(names[size_t(link)]);
+                    text.append(element.constData(), size_t(element.size()));
+                }
+                writer.writeRoute(opening, names[size_t(b)], text);
+            }
+            done += 100;
+            reportProgress(done / graph.hostCount());
+        }
+    }
+    writer.writeFooter();
+    return writer.flush();
+}
+
+// Written once the platform file has its name: the description records the file's size and
+// time, so that the child uses it only with the very file it was written for.
+bool PlatformGenerator::writeZones(const RoutingPlan &plan, const QString &platformPath, QString *reason)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(platformPath).constData(), &info) != 0) {
+        *reason = qt_error_string(errno);
+        return false;
+    }
+    QJsonObject description = ZoneDescription(plan).toJson();
+    description.insert(QStringLiteral("platform"),
+                       QJsonObject{{QStringLiteral("size"), QString::number(qint64(info.st_size))},
+                                   {QStringLiteral("mtime_ns"),
+                                    QString::number(qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec)}});
+    QSaveFile file(zonesPath(platformPath));
+    const QByteArray text = QJsonDocument(description).toJson(QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool PlatformGenerator::writePlatform(QIODevice *device, UnreachableHosts *unreachable)

@@ -8,11 +8,14 @@
 
 #include <functional>
 
+#include "model/routingrule.h"
+
 class DesignerComponent;
 class DesignerItem;
 class GridNode;
 class QGraphicsScene;
 class QIODevice;
+class RoutingPlan;
 
 // Pairs of grid nodes that no route joins. A route leads from A to B exactly when one leads
 // from B to A, since connections join their ends both ways, so each pair stands for both
@@ -37,8 +40,15 @@ public:
 
 // Turns the network drawn in a scene into a SimGrid platform description: every grid node a
 // cpu, every link a network_link, a loopback link with a route from each node to itself, and
-// one route for each ordered pair of grid nodes that links join, the first one a depth-first
-// search finds. It needs no display: progress and failures are reported to the caller.
+// one route for each ordered pair of grid nodes that links join, chosen by the network's
+// routing rule: by RouteSearch's rule (shortest), or the first path a depth-first search
+// finds (as earlier versions, whose files it writes byte for byte). It needs no display:
+// progress and failures are reported to the caller.
+//
+// By the shortest rule, a description of the routes as SimGrid zones goes beside the file
+// (zonesPath), which the simulation child builds instead of reading every route; and on a
+// network with more than ListedPairs ordered pairs of grid nodes the file lists no route
+// between two grid nodes but says so in a routes_omitted element: only the zones carry them.
 class PlatformGenerator
 {
     Q_DECLARE_TR_FUNCTIONS(PlatformGenerator)
@@ -62,8 +72,16 @@ public:
         UnreachableHosts unreachable;
     };
 
+    // Above this many ordered pairs of grid nodes, the file lists no route between two.
+    static constexpr qint64 ListedPairs = qint64(1) << 21;
+
     // The document path names the platform file.
     PlatformGenerator(QGraphicsScene *scene, const QString &documentPath, Progress progress = {});
+
+    void setRoutingRule(RoutingRule::Rule rule) { routingRule = rule; }
+
+    // The zone description beside a platform file.
+    static QString zonesPath(const QString &platformPath);
 
     // Writes the platform file of the scene's network, always anew.
     Result createPlatformFile();
@@ -87,9 +105,12 @@ public:
 
 private:
     bool writePlatform(QIODevice *device, UnreachableHosts *unreachable);
+    bool writeShortest(QIODevice *device, const RoutingPlan &plan);
+    bool writeZones(const RoutingPlan &plan, const QString &platformPath, QString *reason);
     void reportProgress(int percent);
 
     QGraphicsScene *scene;
     QString documentPath;
     Progress progress;
+    RoutingRule::Rule routingRule = RoutingRule::Shortest;
 };

@@ -71,6 +71,13 @@ QByteArray PlatformWriter::routeElement(const QByteArray &link)
     return QByteArrayLiteral("    <route_element name=\"") + link + QByteArrayLiteral("\"/>\n");
 }
 
+void PlatformWriter::writeRoutesOmitted(qint64 pairs)
+{
+    put("<routes_omitted pairs=\"");
+    put(QByteArray::number(pairs));
+    put("\"/>\n");
+}
+
 void PlatformWriter::writeFooter()
 {
     put("</platform_description>");

@@ -50,6 +50,9 @@ public:
         }
     }
 
+    // Says that the routes between grid nodes are not listed, and how many there are.
+    void writeRoutesOmitted(qint64 pairs);
+
     // The closing tag, with no line feed after it.
     void writeFooter();
 

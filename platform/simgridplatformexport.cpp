@@ -10,7 +10,9 @@
 #include "model/itemqueries.h"
 #include "model/link.h"
 #include "model/numbertext.h"
+#include "platform/linkgraph.h"
 #include "platform/routegraph.h"
+#include "platform/routingplan.h"
 
 namespace {
 
@@ -126,22 +128,46 @@ bool SimgridPlatformExport::write(QIODevice *device) const
         writeLink(link->name(), link->bandwidth(), link->latency());
     }
     writeLink(loopbackName, loopbackBandwidth, loopbackLatency);
+    xml.writeAttribute(QStringLiteral("sharing_policy"), QStringLiteral("FATPIPE"));
 
     for (int node : nodes) {
         const QString name = graph.item(node)->name();
         writeRoute(xml, name, name, {loopbackName});
     }
-    std::vector<char> visited(graph.size());
-    for (int node : nodes) {
-        RouteVisitor visitor{xml, graph, graph.item(node)->name(), {}, {}};
-        std::fill(visited.begin(), visited.end(), 0);
-        graph.search(node, visited, visitor);
+    if (routingRule == RoutingRule::Shortest) {
+        writeShortestRoutes(xml);
+    } else {
+        std::vector<char> visited(graph.size());
+        for (int node : nodes) {
+            RouteVisitor visitor{xml, graph, graph.item(node)->name(), {}, {}};
+            std::fill(visited.begin(), visited.end(), 0);
+            graph.search(node, visited, visitor);
+        }
     }
 
     xml.writeEndElement(); // zone
     xml.writeEndElement(); // platform
     xml.writeEndDocument();
     return !xml.hasError();
+}
+
+void SimgridPlatformExport::writeShortestRoutes(QXmlStreamWriter &xml) const
+{
+    const LinkGraph graph(scene);
+    const RoutingPlan plan(graph);
+    std::vector<int> links;
+    QStringList names;
+    for (int a = 0; a < graph.hostCount(); ++a) {
+        for (int b = 0; b < graph.hostCount(); ++b) {
+            links.clear();
+            if (a == b || !plan.route(a, b, links))
+                continue;
+            names.clear();
+            for (int link : links)
+                names << graph.name(link);
+            writeRoute(xml, graph.name(a), graph.name(b), names);
+        }
+    }
 }
 
 bool SimgridPlatformExport::save(const QString &path, QString *error) const

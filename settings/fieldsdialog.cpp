@@ -1,5 +1,8 @@
 #include "settings/fieldsdialog.h"
 
+#include <QComboBox>
+#include <QLabel>
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +35,20 @@ QLineEdit *FieldsDialog::addNumberField(const char *labelName, const char *editN
         FormKit::addNumberRow(this, gridLayout, labels.size(), labelName, editName, kind);
     labels.append({field.first, labelText});
     return field.second;
+}
+
+QComboBox *FieldsDialog::addChoiceField(const char *labelName, const char *comboName, const char *labelText)
+{
+    const int row = int(labels.size());
+    auto *label = new QLabel(this);
+    label->setObjectName(QLatin1String(labelName));
+    gridLayout->addWidget(label, row, 0);
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QLatin1String(comboName));
+    gridLayout->addWidget(combo, row, 1);
+    label->setBuddy(combo);
+    labels.append({label, labelText});
+    return combo;
 }
 
 void FieldsDialog::finishForm(const char *titleText, const QSize &size)

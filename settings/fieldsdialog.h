@@ -6,6 +6,7 @@
 
 #include "settings/simgridunits.h"
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,8 @@ protected:
     QLineEdit *addField(const char *labelName, const char *editName, const char *labelText);
     QLineEdit *addNumberField(const char *labelName, const char *editName, const char *labelText,
                               SimgridUnits::Kind kind);
+    // A row of a label and a drop-down list of choices.
+    QComboBox *addChoiceField(const char *labelName, const char *comboName, const char *labelText);
     // Puts the buttons in a row of their own spanning the form, sets the texts, and gives the
     // dialog its size: the one given, or the minimum size hint where that is larger.
     void finishForm(const char *title, const QSize &size);

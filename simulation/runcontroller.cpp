@@ -152,6 +152,7 @@ QString RunController::createPlatformFile()
     PlatformGenerator generator(document->scene(), document->filePath(), [this](int percent) {
         Q_EMIT statusMessage(PlatformGenerator::progressMessage(percent), 10000);
     });
+    generator.setRoutingRule(document->routingRule());
     const PlatformGenerator::Result result = generator.createPlatformFile();
     if (result.failure == PlatformGenerator::Failure::Folder)
         QMessageBox::critical(dialogParent, WindowTexts::tr("Simgrid Simulation Error"), result.error);

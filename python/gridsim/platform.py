@@ -4,9 +4,18 @@ The file is the version-1 description the application writes: `cpu` elements (na
 `network_link` elements (name, bandwidth, latency) and one-way `route` elements (src, dst)
 listing the links they cross as `route_element` children. Reading needs no SimGrid; building
 does, and happens only in the simulation child.
+
+Beside a file of shortest routes the application writes the same routes as SimGrid zones
+(PATH.zones, JSON; see the application's ZoneDescription): SimGrid then finds each route on
+need, and nothing grows with the square of the hosts. It is used only with the very file it
+was written for (same size and time); otherwise the routes of the file are read. A large
+network's file lists no routes between hosts (a `routes_omitted` element says so): it can only
+be run with its zones.
 """
 
+import json
 import math
+import os
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass, field
 
@@ -14,6 +23,10 @@ from dataclasses import dataclass, field
 # direction. It is turned off before the run, so a communication between such hosts fails with
 # a Python exception in the actors instead of aborting the whole simulation.
 NO_ROUTE_LINK = "(no route)"
+# The link from each host to itself. It is built as SimGrid builds its own loopback, as a fat
+# pipe: a local copy on one host does not slow one on another.
+LOOPBACK_LINK = "loopback"
+ZONES_SUFFIX = ".zones"
 
 
 class PlatformError(Exception):
@@ -70,8 +83,36 @@ class Platform:
         return lines
 
 
+@dataclass
+class ZonedPlatform:
+    """A platform read from its zone description: the hosts and links, and the zones that
+    carry the routes."""
+    description: dict
+    hosts: dict = field(default_factory=dict)       # name -> power, in file order
+
+    def unreachable(self):
+        return self.description["unreachable"]["count"] > 0
+
+    def warnings(self, unreachable=True):
+        lines = []
+        if not unreachable:
+            return lines
+        names = [host[0] for host in self.description["hosts"]]
+        for a, b in self.description["unreachable"]["pairs"]:
+            lines.append(f"Warning: no route between {names[a]} and {names[b]}; "
+                         "a communication between them will fail.")
+        more = self.description["unreachable"]["count"] - len(self.description["unreachable"]["pairs"])
+        if more > 0:
+            lines.append(f"Warning: {more} more pairs of hosts have no route between them.")
+        return lines
+
+
 def read_platform(path):
-    """Parses the platform file; raises PlatformError when it is unusable."""
+    """Reads the platform file, or its zone description when one was written for it; raises
+    PlatformError when it is unusable."""
+    zoned = _read_zones(path)
+    if zoned is not None:
+        return zoned
     try:
         root = ElementTree.parse(path).getroot()
     except (OSError, ElementTree.ParseError) as error:
@@ -87,7 +128,33 @@ def read_platform(path):
             _read_link(platform, element, path)
     for element in root.findall("route"):
         _read_route(platform, element, path)
+    omitted = root.find("routes_omitted")
+    if omitted is not None:
+        raise PlatformError(
+            f"{path} lists no routes between its hosts ({omitted.get('pairs')} pairs of hosts "
+            f"are too many to list); the routes are in {path}{ZONES_SUFFIX}, written for that "
+            "file by Tarvello, which is missing or belongs to another version of the file. "
+            "Pass gridsim.run the platform file the run was given.")
     return platform
+
+
+def _read_zones(path):
+    """The zone description written for the file at path, None when there is none for it."""
+    try:
+        with open(path + ZONES_SUFFIX, "rb") as stream:
+            description = json.load(stream)
+        info = os.stat(path)
+        written_for = description["platform"]
+        if (description.get("format") != "tarvello-zones" or description.get("version") != 1
+                or int(written_for["size"]) != info.st_size
+                or int(written_for["mtime_ns"]) != info.st_mtime_ns):
+            return None
+    except (OSError, ValueError, KeyError, TypeError):
+        return None
+    zoned = ZonedPlatform(description)
+    for name, power in description["hosts"]:
+        zoned.hosts[name] = power
+    return zoned
 
 
 def _read_host(platform, element, path):
@@ -155,10 +222,20 @@ def _number(element, attribute, path, owner):
     return value
 
 
+def _create_link(zone, name, bandwidth, latency):
+    link = zone.create_link(name, bandwidth).set_latency(latency)
+    if name == LOOPBACK_LINK:
+        from simgrid import Link
+        link.set_sharing_policy(Link.SharingPolicy.FATPIPE, None)
+    return link.seal()
+
+
 def build_platform(platform):
     """Creates the platform in the current SimGrid engine: one full-routing zone holding the
-    hosts, the links and one-way routes, with the fallbacks for the pairs that have no route.
-    Returns the SimGrid hosts by name."""
+    hosts, the links and one-way routes, with the fallbacks for the pairs that have no route;
+    or the zones of a zone description. Returns the SimGrid hosts by name."""
+    if isinstance(platform, ZonedPlatform):
+        return build_zones(platform.description)
     from simgrid import LinkInRoute, NetZone
 
     zone = NetZone.create_full_zone("AS0")
@@ -166,7 +243,7 @@ def build_platform(platform):
              for name, power in platform.hosts.items()}
     links = {}
     for name, (bandwidth, latency) in platform.links.items():
-        links[name] = zone.create_link(name, bandwidth).set_latency(latency).seal()
+        links[name] = _create_link(zone, name, bandwidth, latency)
     for (src, dst), route in platform.routes.items():
         zone.add_route(hosts[src].netpoint, hosts[dst].netpoint, None, None,
                        [LinkInRoute(links[name]) for name in route], False)
@@ -184,3 +261,74 @@ def build_platform(platform):
     if dead is not None:
         dead.turn_off()
     return hosts
+
+
+def build_zones(description):
+    """Creates the zones of a zone description in the current SimGrid engine, with the hosts,
+    the links, the routers that are the zones' gateways and the routes of each zone. Returns
+    the SimGrid hosts by name."""
+    from simgrid import LinkInRoute, NetZone
+
+    zones = []
+    for entry in description["zones"]:
+        create = NetZone.create_full_zone if entry["routing"] == "Full" else NetZone.create_star_zone
+        zone = create(entry["name"])
+        if entry["parent"] >= 0:
+            zone.set_parent(zones[entry["parent"]])
+        zones.append(zone)
+    top = zones[0]
+    links = [_create_link(top, name, bandwidth, latency)
+             for name, bandwidth, latency in description["links"]]
+    loopback = LinkInRoute(_create_link(top, LOOPBACK_LINK, 498000000, 0.000015))
+    dead = None
+    if any(-1 in route for entry in description["zones"]
+           for route in _route_lists(entry)):
+        dead = top.create_link(NO_ROUTE_LINK, 1.0).seal()
+    in_route = [LinkInRoute(link) for link in links]
+    if dead is not None:
+        in_route.append(LinkInRoute(dead))    # index -1
+
+    host_specs = description["hosts"]
+    hosts = [None] * len(host_specs)
+    routers = []
+    for entry, zone in zip(description["zones"], zones):
+        for index in entry["hosts"]:
+            name, power = host_specs[index]
+            hosts[index] = zone.create_host(name, power).seal()
+        for name in entry["routers"]:
+            routers.append(zone.create_router(name))
+
+    def netpoint(point):
+        kind, index = point
+        if kind == "h":
+            return hosts[index].netpoint
+        if kind == "r":
+            return routers[index]
+        return zones[index].netpoint
+
+    def gateway(point):
+        return netpoint(description["zones"][point[1]]["gateway"]) if point[0] == "z" else None
+
+    for entry, zone in reversed(list(zip(description["zones"], zones))):
+        for index in entry["hosts"]:
+            point = hosts[index].netpoint
+            zone.add_route(point, point, None, None, [loopback], False)
+        for point, up, down in entry["star"]:
+            end, gw = netpoint(point), gateway(point)
+            zone.add_route(end, None, gw, None, [in_route[link] for link in up], False)
+            zone.add_route(None, end, None, gw, [in_route[link] for link in down], False)
+        for source, destination, route in entry["full"]:
+            zone.add_route(netpoint(source), netpoint(destination), gateway(source),
+                           gateway(destination), [in_route[link] for link in route], False)
+        zone.seal()
+    if dead is not None:
+        dead.turn_off()
+    return {host.name: host for host in hosts}
+
+
+def _route_lists(entry):
+    for _, up, down in entry["star"]:
+        yield up
+        yield down
+    for _, _, route in entry["full"]:
+        yield route

@@ -154,7 +154,7 @@ void TstNetsmith::menusInOrder_data()
                                          "actionSelect_All", "-", "actionFind"};
     QTest::addRow("network") << "menuNetwork"
                              << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "-",
-                                            "actionCheck_Network"};
+                                            "actionShow_Route", "actionCheck_Network"};
     QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
     QTest::addRow("simulation") << "menuSimulation"
                                 << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDomDocument>
 #include <QGraphicsScene>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -48,9 +50,30 @@ inline const QString Ring =
 inline const QString Middle =
     QStringLiteral("N A 1; N B 2; N C 3; L L 10 0.5; L M 20 0.25; C A L; C L C; C C M; C M B");
 
-// The text of the platform file written for the scene; empty when none was written.
-inline QString generate(QGraphicsScene *scene, const QString &document)
+// The text of the platform file written for the scene; empty when none was written. By
+// default by the rule of earlier versions, whose files are kept byte for byte.
+inline QString generate(QGraphicsScene *scene, const QString &document,
+                        RoutingRule::Rule rule = RoutingRule::FirstFound)
 {
-    const PlatformGenerator::Result result = PlatformGenerator(scene, document).createPlatformFile();
+    PlatformGenerator generator(scene, document);
+    generator.setRoutingRule(rule);
+    const PlatformGenerator::Result result = generator.createPlatformFile();
     return result.path.isEmpty() ? QString() : QString::fromUtf8(readFile(result.path));
+}
+
+// The routes a platform file lists, by source and destination: link names joined by '>'.
+inline QHash<QPair<QString, QString>, QString> listedRoutes(const QString &text)
+{
+    QHash<QPair<QString, QString>, QString> routes;
+    QDomDocument document;
+    document.setContent(text);
+    for (QDomElement e = document.documentElement().firstChildElement(QStringLiteral("route")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("route"))) {
+        QStringList links;
+        for (QDomElement l = e.firstChildElement(); !l.isNull(); l = l.nextSiblingElement())
+            links << l.attribute(QStringLiteral("name"));
+        routes.insert({e.attribute(QStringLiteral("src")), e.attribute(QStringLiteral("dst"))},
+                      links.join(QLatin1Char('>')));
+    }
+    return routes;
 }

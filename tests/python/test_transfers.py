@@ -4,7 +4,7 @@ links, how much, and when it has arrived; with the real SimGrid in the simulatio
 import unittest
 
 import fakeapp
-from fakeapp import EXAMPLES, FixtureCase, run_template
+from fakeapp import EXAMPLES, FixtureCase, run_template, write_file
 from gridsim.host import Outcome
 
 ALPHA_TO_BETA = ["LA", "Backbone", "LB"]
@@ -127,6 +127,38 @@ class TransferPairing(FixtureCase):
                                      ("Alpha", "Beta", "Beta"))
                     self.assertEqual(transfer["links"], ALPHA_TO_BETA)
                     self.assertGreater(transfer["end"], transfer["start"])
+
+
+class LocalCopies(FixtureCase):
+    """A copy from a host to itself crosses the loopback, which hosts do not share: it is a fat
+    pipe, as SimGrid's own loopback is."""
+
+    TEMPLATE = """
+        from simgrid import Engine, Mailbox, this_actor
+
+        def sender():
+            Mailbox.by_name(this_actor.get_host().name).put("copy", 498000000)
+
+        def receiver():
+            Mailbox.by_name(this_actor.get_host().name).get()
+            print(f"{this_actor.get_host().name} {Engine.clock!r}")
+        """
+
+    def copy_times(self, hosts):
+        self.deployment = write_file(self.directory, "local.xml", "<?xml version='1.0'?>\n"
+                                     "<platform version=\"4.1\">\n" + "".join(
+                                         f'<actor host="{host}" function="sender"/>'
+                                         f'<actor host="{host}" function="receiver"/>\n'
+                                         for host in hosts) + "</platform>\n")
+        outcome, app = self.run_template(self.TEMPLATE)
+        self.assertEqual((outcome, app.lines("err")), (Outcome("returned", 0), []))
+        return dict(line.split() for line in app.lines("out"))
+
+    def test_copies_on_two_hosts_take_as_long_as_one(self):
+        alone = self.copy_times(["Alpha"])
+        together = self.copy_times(["Alpha", "Beta"])
+        self.assertGreater(float(alone["Alpha"]), 1.0)
+        self.assertEqual(together, {"Alpha": alone["Alpha"], "Beta": alone["Alpha"]})
 
 
 def actor(name, lines):

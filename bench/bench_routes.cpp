@@ -1,0 +1,294 @@
+// Times runs on networks whose routes used to grow with the square of their hosts. One
+// transfer of 25 MB between two far hosts, run by tarvello-run, against plain SimGrid Python
+// running the same actors on the platform that tarvello-run --export-platform writes (the
+// same routes): on a 30 x 30 mesh of links with 100 hosts (goals: wall time and memory at most
+// twice plain SimGrid's); on clusters drawn as SimGrid draws one, N hosts each on a private
+// link to one backbone link (goals: 1,000 hosts in at most 3 s and 500 MB, growth from 500 to
+// 1,000 hosts at most 2.4; 10,000 hosts start their run in at most 30 s and 2 GB). Memory is
+// the largest sum of the resident sizes of the command's processes, sampled every 10 ms.
+// Plain SimGrid runs the cluster on SimGrid's own <cluster>, what a user would write.
+// Usage: bench_routes [--large]   (--large adds the cluster of 10,000 hosts)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "privaterunhome.h"
+
+namespace {
+
+const int repeats = 3;
+
+const char transferTemplate[] = R"(import gridsim
+from simgrid import Engine, Mailbox
+
+
+def sender(size):
+    Mailbox.by_name("box").put("data", int(size))
+
+
+def receiver():
+    Mailbox.by_name("box").get()
+    print(f"SimulationTime: {Engine.clock!r}", flush=True)
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)";
+
+// Plain SimGrid: the template's actors on SimGrid's own platform and deployment loaders.
+const char plainRunner[] = R"(import importlib.util, os, sys
+from simgrid import Engine
+template, platform, deployment = sys.argv[1:4]
+engine = Engine([sys.argv[0], "--log=root.thres:critical"])
+spec = importlib.util.spec_from_file_location("template", template)
+module = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(module)
+engine.load_platform(platform)
+for name in ("sender", "receiver"):
+    engine.register_actor(name, getattr(module, name))
+engine.load_deployment(deployment)
+engine.run()
+os._exit(0)
+)";
+
+QString program()
+{
+    return QStringLiteral(TARVELLO_BUILD_DIR "/tarvello-run");
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// The resident size of a process and all its descendants, in bytes.
+qint64 treeResidentBytes(qint64 pid)
+{
+    qint64 total = 0;
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (statm.open(QIODevice::ReadOnly))
+        total += statm.readAll().split(' ').value(1).toLongLong() * 4096;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            if (!child.trimmed().isEmpty())
+                total += treeResidentBytes(child.trimmed().toLongLong());
+        }
+    }
+    return total;
+}
+
+struct Measure {
+    double seconds = -1;
+    double megabytes = 0;
+    QByteArray out;
+};
+
+// Runs a command to its end, sampling the memory of its process tree; seconds stay negative
+// when it fails. With a marker, the time is taken when its output first holds the marker.
+Measure measured(const QString &command, const QStringList &arguments, const QByteArray &marker = QByteArray())
+{
+    Measure result;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(command, arguments);
+    if (!process.waitForStarted())
+        return result;
+    qint64 peak = 0;
+    double markedAt = -1;
+    while (!process.waitForFinished(10)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        peak = std::max(peak, treeResidentBytes(process.processId()));
+        result.out += process.readAll();
+        if (!marker.isEmpty() && markedAt < 0 && result.out.contains(marker)) {
+            markedAt = clock.nsecsElapsed() / 1e9;
+            process.kill();
+        }
+    }
+    result.out += process.readAll();
+    const double ended = clock.nsecsElapsed() / 1e9;
+    result.megabytes = peak / 1e6;
+    if (!marker.isEmpty())
+        result.seconds = markedAt;
+    else if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        result.seconds = ended;
+    return result;
+}
+
+Measure medianOf(const std::function<Measure()> &run)
+{
+    QList<Measure> runs;
+    for (int i = 0; i < repeats; ++i) {
+        runs << run();
+        if (runs.last().seconds < 0)
+            return runs.last();
+    }
+    std::sort(runs.begin(), runs.end(), [](const Measure &a, const Measure &b) { return a.seconds < b.seconds; });
+    Measure middle = runs.at(repeats / 2);
+    std::sort(runs.begin(), runs.end(), [](const Measure &a, const Measure &b) { return a.megabytes < b.megabytes; });
+    middle.megabytes = runs.at(repeats / 2).megabytes;
+    return middle;
+}
+
+QByteArray component(const char *kind, const QString &name, double x, double y, const QString &values)
+{
+    return QStringLiteral("<%1><x value=\"%2\"/><y value=\"%3\"/><name value=\"%4\"/>%5</%1>\n")
+        .arg(QLatin1String(kind)).arg(x).arg(y).arg(name, values).toUtf8();
+}
+
+QByteArray connection(const QString &a, const QString &b)
+{
+    return QStringLiteral("<Connection><source name=\"%1\"/><destination name=\"%2\"/></Connection>\n").arg(a, b).toUtf8();
+}
+
+QByteArray link(const QString &name, double x, double y, const char *bandwidth, const char *latency)
+{
+    return component("Link", name, x, y,
+                     QStringLiteral("<latency value=\"%1\"/><bandwidth value=\"%2\"/>")
+                         .arg(QLatin1String(latency), QLatin1String(bandwidth)));
+}
+
+QByteArray host(const QString &name, double x, double y)
+{
+    return component("GridNode", name, x, y, QStringLiteral("<power value=\"1e9\"/>"));
+}
+
+// A k x k mesh of links, each joined to its right and lower neighbours, with a host on every
+// (k * k / hosts)-th link: H0 on the first corner, the last host on the opposite one.
+QByteArray meshNetwork(int k, int hosts)
+{
+    QByteArray text = "<network name=\"mesh\">\n";
+    QByteArray joins;
+    const auto at = [](int r, int c) { return QStringLiteral("M%1_%2").arg(r).arg(c); };
+    for (int r = 0; r < k; ++r) {
+        for (int c = 0; c < k; ++c) {
+            text += link(at(r, c), c * 120, r * 120, "1.25e8", "0.0001");
+            if (c + 1 < k)
+                joins += connection(at(r, c), at(r, c + 1));
+            if (r + 1 < k)
+                joins += connection(at(r, c), at(r + 1, c));
+        }
+    }
+    for (int h = 0; h < hosts; ++h) {
+        const int cell = h == hosts - 1 ? k * k - 1 : h * (k * k / hosts);
+        text += host(QStringLiteral("H%1").arg(h), (cell % k) * 120 + 40, (cell / k) * 120 + 40);
+        joins += connection(QStringLiteral("H%1").arg(h), at(cell / k, cell % k));
+    }
+    return text + joins + "</network>\n";
+}
+
+// SimGrid's cluster as a drawing: host i on its private link Pi, every Pi on the backbone.
+QByteArray clusterNetwork(int hosts)
+{
+    QByteArray text = "<network name=\"cluster\">\n" + link(QStringLiteral("Backbone"), 0, 0, "1.25e9", "0.0001");
+    QByteArray joins;
+    for (int h = 0; h < hosts; ++h) {
+        text += host(QStringLiteral("H%1").arg(h), (h % 100) * 80, 200 + (h / 100) * 160);
+        text += link(QStringLiteral("P%1").arg(h), (h % 100) * 80, 280 + (h / 100) * 160, "1.25e8", "0.00005");
+        joins += connection(QStringLiteral("H%1").arg(h), QStringLiteral("P%1").arg(h));
+        joins += connection(QStringLiteral("P%1").arg(h), QStringLiteral("Backbone"));
+    }
+    return text + joins + "</network>\n";
+}
+
+QByteArray simgridCluster(int hosts)
+{
+    return QStringLiteral("<?xml version='1.0'?>\n<!DOCTYPE platform SYSTEM \"https://simgrid.org/simgrid.dtd\">\n"
+                          "<platform version=\"4.1\">\n<cluster id=\"C\" prefix=\"H\" suffix=\"\" radical=\"0-%1\" "
+                          "speed=\"1e9f\" bw=\"1.25e8Bps\" lat=\"0.00005s\" bb_bw=\"1.25e9Bps\" bb_lat=\"0.0001s\" "
+                          "sharing_policy=\"SHARED\"/>\n</platform>\n")
+        .arg(hosts - 1)
+        .toUtf8();
+}
+
+QByteArray deployment(const QString &from, const QString &to)
+{
+    return QStringLiteral("<?xml version='1.0'?>\n<!DOCTYPE platform SYSTEM \"https://simgrid.org/simgrid.dtd\">\n"
+                          "<platform version=\"4.1\">\n<actor host=\"%1\" function=\"sender\">"
+                          "<argument value=\"25000000\"/></actor>\n<actor host=\"%2\" function=\"receiver\"/>\n"
+                          "</platform>\n")
+        .arg(from, to)
+        .toUtf8();
+}
+
+QByteArray clockOf(const QByteArray &out)
+{
+    const qsizetype at = out.indexOf("SimulationTime: ");
+    return at < 0 ? QByteArray("?") : out.mid(at + 16, out.indexOf('\n', at) - at - 16).trimmed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const PrivateRunHome home;
+    QCoreApplication app(argc, argv);
+    const bool large = app.arguments().contains(QStringLiteral("--large"));
+    QTemporaryDir folder;
+    const auto path = [&folder](const QString &name) { return folder.filePath(name); };
+    if (!folder.isValid() || !writeFile(path("transfer.py"), transferTemplate) || !writeFile(path("plain.py"), plainRunner))
+        return 1;
+
+    // The mesh: tarvello-run against plain SimGrid on the exported platform.
+    if (!writeFile(path("mesh.net"), meshNetwork(30, 100)) || !writeFile(path("mesh.xml"), deployment("H0", "H99")))
+        return 1;
+    if (measured(program(), {path("mesh.net"), "--export-platform", path("mesh_simgrid.xml")}).seconds < 0) {
+        std::printf("tarvello-run could not export the mesh\n");
+        return 1;
+    }
+    const Measure meshRun = medianOf([&] { return measured(program(), {path("mesh.net"), path("transfer.py"), path("mesh.xml")}); });
+    const Measure meshPlain = medianOf([&] {
+        return measured("/usr/bin/python3", {path("plain.py"), path("transfer.py"), path("mesh_simgrid.xml"), path("mesh.xml")});
+    });
+    std::printf("30x30 mesh, 100 hosts, one transfer H0 -> H99: tarvello-run %.2f s %.0f MB (simulated %s), plain "
+                "SimGrid %.2f s %.0f MB; ratios: time %.2f, memory %.2f (goals <= 2)\n",
+                meshRun.seconds, meshRun.megabytes, clockOf(meshRun.out).constData(), meshPlain.seconds,
+                meshPlain.megabytes, meshRun.seconds / meshPlain.seconds, meshRun.megabytes / meshPlain.megabytes);
+
+    // Clusters: tarvello-run alone against the goals, SimGrid's own cluster beside it.
+    QList<int> sizes{500, 1000};
+    if (large)
+        sizes << 10000;
+    QList<Measure> clusterRuns;
+    for (int n : sizes) {
+        const QString name = QStringLiteral("cluster%1").arg(n);
+        if (!writeFile(path(name + ".net"), clusterNetwork(n)) || !writeFile(path(name + "_own.xml"), simgridCluster(n))
+            || !writeFile(path(name + ".xml"), deployment("H0", QStringLiteral("H%1").arg(n - 1))))
+            return 1;
+        // The biggest starts its run: the time to its first event, the receiver's line.
+        const bool startOnly = n >= 10000;
+        const QStringList runArguments{path(name + ".net"), path("transfer.py"), path(name + ".xml")};
+        const Measure run = startOnly ? measured(program(), runArguments, "SimulationTime")
+                                      : medianOf([&] { return measured(program(), runArguments); });
+        const Measure own = medianOf([&] {
+            return measured("/usr/bin/python3", {path("plain.py"), path("transfer.py"), path(name + "_own.xml"), path(name + ".xml")});
+        });
+        clusterRuns << run;
+        std::printf("cluster of %d hosts, one transfer: tarvello-run %.2f s %.0f MB%s (simulated %s); SimGrid's own "
+                    "<cluster> %.2f s %.0f MB\n",
+                    n, run.seconds, run.megabytes, startOnly ? " to its first event" : "", clockOf(run.out).constData(),
+                    own.seconds, own.megabytes);
+    }
+    std::printf("goals: 1,000 hosts <= 3 s and <= 500 MB; growth 500 -> 1,000: %.2f (goal <= 2.4)%s\n",
+                clusterRuns.at(1).seconds / clusterRuns.at(0).seconds,
+                large ? "; 10,000 hosts start <= 30 s and <= 2 GB" : "");
+    return 0;
+}
