@@ -5,7 +5,8 @@
 // twice plain SimGrid's); on clusters drawn as SimGrid draws one, N hosts each on a private
 // link to one backbone link (goals: 1,000 hosts in at most 3 s and 500 MB, growth from 500 to
 // 1,000 hosts at most 2.4; 10,000 hosts start their run in at most 30 s and 2 GB). Memory is
-// the largest sum of the resident sizes of the command's processes, sampled every 10 ms.
+// the largest sum of the proportional set sizes of the command's processes, sampled every
+// 10 ms.
 // Plain SimGrid runs the cluster on SimGrid's own <cluster>, what a user would write.
 // Usage: bench_routes [--large]   (--large adds the cluster of 10,000 hosts)
 
@@ -29,8 +30,8 @@ namespace {
 
 const int repeats = 3;
 
-const char transferTemplate[] = R"(import gridsim
-from simgrid import Engine, Mailbox
+// The actors, in a module of their own that the template and plain SimGrid both import.
+const char actors[] = R"(from simgrid import Engine, Mailbox
 
 
 def sender(size):
@@ -40,18 +41,22 @@ def sender(size):
 def receiver():
     Mailbox.by_name("box").get()
     print(f"SimulationTime: {Engine.clock!r}", flush=True)
+)";
+
+const char transferTemplate[] = R"(import gridsim
+from actors import receiver, sender
 
 
 def main(platform, deployment):
     return gridsim.run(platform, deployment)
 )";
 
-// Plain SimGrid: the template's actors on SimGrid's own platform and deployment loaders.
+// Plain SimGrid: the actors on SimGrid's own platform and deployment loaders.
 const char plainRunner[] = R"(import importlib.util, os, sys
 from simgrid import Engine
-template, platform, deployment = sys.argv[1:4]
+actors, platform, deployment = sys.argv[1:4]
 engine = Engine([sys.argv[0], "--log=root.thres:critical"])
-spec = importlib.util.spec_from_file_location("template", template)
+spec = importlib.util.spec_from_file_location("actors", actors)
 module = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(module)
 engine.load_platform(platform)
@@ -73,13 +78,19 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-// The resident size of a process and all its descendants, in bytes.
+// The memory of a process and all its descendants, in bytes: the sum of their proportional
+// set sizes, where a page that several of them share (a forked helper, a library) counts once
+// in all.
 qint64 treeResidentBytes(qint64 pid)
 {
     qint64 total = 0;
-    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
-    if (statm.open(QIODevice::ReadOnly))
-        total += statm.readAll().split(' ').value(1).toLongLong() * 4096;
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                total += line.mid(4).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(tasks.filePath(task + QStringLiteral("/children")));
@@ -244,7 +255,8 @@ int main(int argc, char *argv[])
     const bool large = app.arguments().contains(QStringLiteral("--large"));
     QTemporaryDir folder;
     const auto path = [&folder](const QString &name) { return folder.filePath(name); };
-    if (!folder.isValid() || !writeFile(path("transfer.py"), transferTemplate) || !writeFile(path("plain.py"), plainRunner))
+    if (!folder.isValid() || !writeFile(path("transfer.py"), transferTemplate) || !writeFile(path("actors.py"), actors)
+        || !writeFile(path("plain.py"), plainRunner))
         return 1;
 
     // The mesh: tarvello-run against plain SimGrid on the exported platform.
@@ -256,12 +268,12 @@ int main(int argc, char *argv[])
     }
     const Measure meshRun = medianOf([&] { return measured(program(), {path("mesh.net"), path("transfer.py"), path("mesh.xml")}); });
     const Measure meshPlain = medianOf([&] {
-        return measured("/usr/bin/python3", {path("plain.py"), path("transfer.py"), path("mesh_simgrid.xml"), path("mesh.xml")});
+        return measured("/usr/bin/python3", {path("plain.py"), path("actors.py"), path("mesh_simgrid.xml"), path("mesh.xml")});
     });
     std::printf("30x30 mesh, 100 hosts, one transfer H0 -> H99: tarvello-run %.2f s %.0f MB (simulated %s), plain "
-                "SimGrid %.2f s %.0f MB; ratios: time %.2f, memory %.2f (goals <= 2)\n",
+                "SimGrid %.2f s %.0f MB (simulated %s); ratios: time %.2f, memory %.2f (goals <= 2)\n",
                 meshRun.seconds, meshRun.megabytes, clockOf(meshRun.out).constData(), meshPlain.seconds,
-                meshPlain.megabytes, meshRun.seconds / meshPlain.seconds, meshRun.megabytes / meshPlain.megabytes);
+                meshPlain.megabytes, clockOf(meshPlain.out).constData(), meshRun.seconds / meshPlain.seconds, meshRun.megabytes / meshPlain.megabytes);
 
     // Clusters: tarvello-run alone against the goals, SimGrid's own cluster beside it.
     QList<int> sizes{500, 1000};
@@ -279,13 +291,13 @@ int main(int argc, char *argv[])
         const Measure run = startOnly ? measured(program(), runArguments, "SimulationTime")
                                       : medianOf([&] { return measured(program(), runArguments); });
         const Measure own = medianOf([&] {
-            return measured("/usr/bin/python3", {path("plain.py"), path("transfer.py"), path(name + "_own.xml"), path(name + ".xml")});
+            return measured("/usr/bin/python3", {path("plain.py"), path("actors.py"), path(name + "_own.xml"), path(name + ".xml")});
         });
         clusterRuns << run;
         std::printf("cluster of %d hosts, one transfer: tarvello-run %.2f s %.0f MB%s (simulated %s); SimGrid's own "
-                    "<cluster> %.2f s %.0f MB\n",
+                    "<cluster> %.2f s %.0f MB (simulated %s)\n",
                     n, run.seconds, run.megabytes, startOnly ? " to its first event" : "", clockOf(run.out).constData(),
-                    own.seconds, own.megabytes);
+                    own.seconds, own.megabytes, clockOf(own.out).constData());
     }
     std::printf("goals: 1,000 hosts <= 3 s and <= 500 MB; growth 500 -> 1,000: %.2f (goal <= 2.4)%s\n",
                 clusterRuns.at(1).seconds / clusterRuns.at(0).seconds,

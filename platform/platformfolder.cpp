@@ -23,7 +23,7 @@ constexpr int MaxBaseLength = 64;
 const QRegularExpression &platformFileName()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("-[0-9a-f]{8}-([0-9]+)_platform\\.xml(\\.[A-Za-z0-9]{6})?$"));
+        QStringLiteral("-[0-9a-f]{8}-([0-9]+)_platform\\.xml(\\.zones)?(\\.[A-Za-z0-9]{6})?$"));
     return pattern;
 }
 

@@ -1,8 +1,6 @@
 #include "platform/platformgenerator.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -194,17 +192,16 @@ bool PlatformGenerator::writeZones(const RoutingPlan &plan, const QString &platf
         *reason = qt_error_string(errno);
         return false;
     }
-    QJsonObject description = ZoneDescription(plan).toJson();
-    description.insert(QStringLiteral("platform"),
-                       QJsonObject{{QStringLiteral("size"), QString::number(qint64(info.st_size))},
-                                   {QStringLiteral("mtime_ns"),
-                                    QString::number(qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec)}});
+    ZoneDescription description(plan);
+    description.setPlatformFile(qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+    const QByteArray text = description.json();
     QSaveFile file(zonesPath(platformPath));
-    const QByteArray text = QJsonDocument(description).toJson(QJsonDocument::Compact);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         *reason = file.errorString();
         return false;
     }
+    // Private, as the platform file is.
+    QFile::setPermissions(zonesPath(platformPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/zonedescription.h"
 
-#include <QIODevice>
-#include <QJsonDocument>
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
 
 #include "platform/linkgraph.h"
 #include "platform/routingplan.h"
@@ -13,6 +15,64 @@ constexpr int deadLink = -1;
 // Unreachable pairs named in the description; the rest are counted.
 constexpr int namedPairs = 10;
 
+// JSON text, written straight into a buffer: the description of a large network has hundreds
+// of thousands of numbers.
+class JsonText
+{
+public:
+    QByteArray text;
+
+    void string(const QString &value)
+    {
+        text += '"';
+        const QByteArray utf8 = value.toUtf8();
+        for (const char c : utf8) {
+            if (c == '"' || c == '\\') {
+                text += '\\';
+                text += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                text += "\\u00";
+                text += "0123456789abcdef"[(c >> 4) & 0xf];
+                text += "0123456789abcdef"[c & 0xf];
+            } else {
+                text += c;
+            }
+        }
+        text += '"';
+    }
+    void number(double value)
+    {
+        if (std::isnan(value))
+            text += "NaN";
+        else if (std::isinf(value))
+            text += value > 0 ? "Infinity" : "-Infinity";
+        else
+            text += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    }
+    void integer(qint64 value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text.append(digits, end - digits);
+    }
+    void integers(const std::vector<int> &values)
+    {
+        text += '[';
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                text += ',';
+            integer(values[i]);
+        }
+        text += ']';
+    }
+    void key(const char *name)
+    {
+        text += '"';
+        text += name;
+        text += "\":";
+    }
+};
+
 } // namespace
 
 ZoneDescription::ZoneDescription(const RoutingPlan &plan)
@@ -22,7 +82,7 @@ ZoneDescription::ZoneDescription(const RoutingPlan &plan)
     for (int v = 0; v < graph.size(); ++v)
         taken.insert(graph.name(v));
 
-    const int top = addZone(QStringLiteral("Full"), -1);
+    const int top = addZone("Full", -1);
     // Grid nodes below each link, counted up the trees: children come before their parents.
     std::vector<int> below(size_t(graph.size()), 0);
     for (int host = 0; host < graph.hostCount(); ++host) {
@@ -40,43 +100,49 @@ ZoneDescription::ZoneDescription(const RoutingPlan &plan)
             memberZones.push_back(treeZone(member.vertex, top, below));
             continue;
         }
-        const int zone = addZone(QStringLiteral("Star"), top);
-        const QJsonArray host = point("h", member.vertex);
-        zones[size_t(zone)].hosts.append(member.vertex);
-        zones[size_t(zone)].star.append(QJsonArray{host, QJsonArray(), QJsonArray()});
+        const int zone = addZone("Star", top);
+        const Point host{'h', member.vertex};
+        zones[size_t(zone)].hosts.push_back(member.vertex);
+        zones[size_t(zone)].star.push_back({host, {}, {}, {}});
         zones[size_t(zone)].gateway = host;
         memberZones.push_back(zone);
     }
     int isolatedZone = -1;
     if (!plan.isolatedHosts().empty()) {
-        isolatedZone = addZone(QStringLiteral("Star"), top);
-        Zone &zone = zones[size_t(isolatedZone)];
+        isolatedZone = addZone("Star", top);
         for (int host : plan.isolatedHosts()) {
-            zone.hosts.append(host);
-            zone.star.append(QJsonArray{point("h", host), QJsonArray{deadLink}, QJsonArray{deadLink}});
+            zones[size_t(isolatedZone)].hosts.push_back(host);
+            zones[size_t(isolatedZone)].star.push_back({{'h', host}, {}, {deadLink}, {deadLink}});
         }
-        zone.star.append(QJsonArray{addRouter(isolatedZone), QJsonArray(), QJsonArray()});
+        const Point router = addRouter(isolatedZone);
+        zones[size_t(isolatedZone)].star.push_back({router, {}, {}, {}});
     }
 
-    QJsonArray &full = zones[size_t(top)].full;
-    const QJsonArray dead{deadLink};
+    std::vector<Route> &full = zones[size_t(top)].full;
     for (size_t from = 0; from < members.size(); ++from) {
-        const QJsonArray source = point("z", memberZones[from]);
+        const Point source{'z', memberZones[from]};
         for (size_t to = 0; to < members.size(); ++to) {
             if (from == to)
                 continue;
             const bool joined = plan.coreJoined(int(from), int(to));
-            full.append(QJsonArray{source, point("z", memberZones[to]),
-                                   joined ? linkList(plan.coreRoute(int(from), int(to))) : dead});
+            full.push_back({source, {'z', memberZones[to]},
+                            joined ? linkNumbers(plan.coreRoute(int(from), int(to))) : std::vector<int>{deadLink},
+                            {}});
         }
         if (isolatedZone >= 0) {
-            full.append(QJsonArray{source, point("z", isolatedZone), dead});
-            full.append(QJsonArray{point("z", isolatedZone), source, dead});
+            full.push_back({source, {'z', isolatedZone}, {deadLink}, {}});
+            full.push_back({{'z', isolatedZone}, source, {deadLink}, {}});
         }
     }
 }
 
-int ZoneDescription::addZone(const QString &routing, int parent)
+void ZoneDescription::setPlatformFile(qint64 size, qint64 modifiedNs)
+{
+    platformSize = size;
+    platformModified = modifiedNs;
+}
+
+int ZoneDescription::addZone(const char *routing, int parent)
 {
     Zone zone;
     zone.name = uniqueName(parent < 0 ? QStringLiteral("AS0") : QStringLiteral("(zone %1)").arg(zones.size()));
@@ -86,10 +152,10 @@ int ZoneDescription::addZone(const QString &routing, int parent)
     return int(zones.size()) - 1;
 }
 
-QJsonArray ZoneDescription::addRouter(int zone)
+ZoneDescription::Point ZoneDescription::addRouter(int zone)
 {
-    const QJsonArray router = point("r", routers++);
-    zones[size_t(zone)].routers.append(uniqueName(QStringLiteral("(router %1)").arg(router.at(1).toInt())));
+    const Point router{'r', routers++};
+    zones[size_t(zone)].routers.push_back(uniqueName(QStringLiteral("(router %1)").arg(router.index)));
     zones[size_t(zone)].gateway = router;
     return router;
 }
@@ -111,20 +177,20 @@ int ZoneDescription::treeZone(int link, int parent, const std::vector<int> &belo
     for (int child : plan.children(link))
         zoneOfZones = zoneOfZones || below[size_t(child)] >= 2;
 
-    const int outer = zoneOfZones ? addZone(QStringLiteral("Star"), parent) : -1;
-    const int nodes = addZone(QStringLiteral("Star"), zoneOfZones ? outer : parent);
-    const QJsonArray gateway = addRouter(nodes);
-    zones[size_t(nodes)].star.append(QJsonArray{gateway, QJsonArray(), QJsonArray()});
+    const int outer = zoneOfZones ? addZone("Star", parent) : -1;
+    const int nodes = addZone("Star", zoneOfZones ? outer : parent);
+    const Point gateway = addRouter(nodes);
+    zones[size_t(nodes)].star.push_back({gateway, {}, {}, {}});
 
     const auto addHost = [&](int host) {
         std::vector<int> up;
         plan.appendExit(host, up);
-        // The path from the host's link up to this link, without it.
+        // The path from the host's link up to this link, with it.
         while (up.back() != link)
             up.pop_back();
-        std::vector<int> down(up.rbegin() + 1, up.rend());
-        zones[size_t(nodes)].hosts.append(host);
-        zones[size_t(nodes)].star.append(QJsonArray{point("h", host), linkList(up), linkList(down)});
+        const std::vector<int> down(up.rbegin() + 1, up.rend());
+        zones[size_t(nodes)].hosts.push_back(host);
+        zones[size_t(nodes)].star.push_back({{'h', host}, {}, linkNumbers(up), linkNumbers(down)});
     };
     for (int host : graph.hostsOn(link)) {
         if (plan.attachment(host) == link)
@@ -137,14 +203,13 @@ int ZoneDescription::treeZone(int link, int parent, const std::vector<int> &belo
     if (!zoneOfZones)
         return nodes;
 
-    Zone &zone = zones[size_t(outer)];
-    zone.gateway = gateway;
-    zone.star.append(QJsonArray{point("z", nodes), QJsonArray(), linkList({link})});
+    zones[size_t(outer)].gateway = gateway;
+    zones[size_t(outer)].star.push_back({{'z', nodes}, {}, {}, linkNumbers({link})});
     for (int child : plan.children(link)) {
         if (below[size_t(child)] < 2)
             continue;
         const int inner = treeZone(child, outer, below);
-        zones[size_t(outer)].star.append(QJsonArray{point("z", inner), linkList({link}), linkList({child})});
+        zones[size_t(outer)].star.push_back({{'z', inner}, {}, linkNumbers({link}), linkNumbers({child})});
     }
     return outer;
 }
@@ -165,57 +230,124 @@ int ZoneDescription::singleHostBelow(int link, const std::vector<int> &below) co
     }
 }
 
-QJsonArray ZoneDescription::linkList(const std::vector<int> &links) const
+std::vector<int> ZoneDescription::linkNumbers(const std::vector<int> &links) const
 {
-    QJsonArray list;
+    std::vector<int> numbers;
+    numbers.reserve(links.size());
     const int first = plan.graph().link(0);
     for (int link : links)
-        list.append(link - first);
-    return list;
+        numbers.push_back(link - first);
+    return numbers;
 }
 
-QJsonArray ZoneDescription::point(const char *kind, int index)
-{
-    return QJsonArray{QLatin1String(kind), index};
-}
-
-QJsonObject ZoneDescription::toJson() const
+QByteArray ZoneDescription::json() const
 {
     const LinkGraph &graph = plan.graph();
-    QJsonArray hosts;
-    for (int host = 0; host < graph.hostCount(); ++host)
-        hosts.append(QJsonArray{graph.name(host), graph.power(host)});
-    QJsonArray links;
-    for (int link = graph.link(0); link < graph.size(); ++link)
-        links.append(QJsonArray{graph.name(link), graph.bandwidth(link), graph.latency(link)});
-    QJsonArray zoneList;
-    for (const Zone &zone : zones) {
-        zoneList.append(QJsonObject{{QStringLiteral("name"), zone.name},
-                                    {QStringLiteral("routing"), zone.routing},
-                                    {QStringLiteral("parent"), zone.parent},
-                                    {QStringLiteral("hosts"), zone.hosts},
-                                    {QStringLiteral("routers"), zone.routers},
-                                    {QStringLiteral("gateway"), zone.gateway},
-                                    {QStringLiteral("star"), zone.star},
-                                    {QStringLiteral("full"), zone.full}});
+    JsonText out;
+    out.text.reserve(1 << 16);
+    const auto point = [&out](const Point &p) {
+        out.text += "[\"";
+        out.text += p.kind;
+        out.text += "\",";
+        out.integer(p.index);
+        out.text += ']';
+    };
+    out.text += "{\"format\":\"tarvello-zones\",\"version\":1,\"platform\":{\"size\":\"";
+    out.integer(platformSize);
+    out.text += "\",\"mtime_ns\":\"";
+    out.integer(platformModified);
+    out.text += "\"},";
+    out.key("hosts");
+    out.text += '[';
+    for (int host = 0; host < graph.hostCount(); ++host) {
+        out.text += host ? ",[" : "[";
+        out.string(graph.name(host));
+        out.text += ',';
+        out.number(graph.power(host));
+        out.text += ']';
     }
-    QJsonArray pairs;
-    plan.forEachUnjoinedPair([&pairs](int a, int b) {
-        pairs.append(QJsonArray{a, b});
-        return pairs.size() < namedPairs;
+    out.text += "],";
+    out.key("links");
+    out.text += '[';
+    for (int link = graph.link(0); link < graph.size(); ++link) {
+        out.text += link > graph.link(0) ? ",[" : "[";
+        out.string(graph.name(link));
+        out.text += ',';
+        out.number(graph.bandwidth(link));
+        out.text += ',';
+        out.number(graph.latency(link));
+        out.text += ']';
+    }
+    out.text += "],";
+    out.key("zones");
+    out.text += '[';
+    for (size_t z = 0; z < zones.size(); ++z) {
+        const Zone &zone = zones[z];
+        out.text += z ? ",{" : "{";
+        out.key("name");
+        out.string(zone.name);
+        out.text += ",\"routing\":\"";
+        out.text += zone.routing;
+        out.text += "\",";
+        out.key("parent");
+        out.integer(zone.parent);
+        out.text += ',';
+        out.key("hosts");
+        out.integers(zone.hosts);
+        out.text += ',';
+        out.key("routers");
+        out.text += '[';
+        for (size_t r = 0; r < zone.routers.size(); ++r) {
+            if (r)
+                out.text += ',';
+            out.string(zone.routers[r]);
+        }
+        out.text += "],";
+        out.key("gateway");
+        if (zone.gateway.index < 0)
+            out.text += "[]";
+        else
+            point(zone.gateway);
+        out.text += ',';
+        out.key("star");
+        out.text += '[';
+        for (size_t i = 0; i < zone.star.size(); ++i) {
+            out.text += i ? ",[" : "[";
+            point(zone.star[i].from);
+            out.text += ',';
+            out.integers(zone.star[i].up);
+            out.text += ',';
+            out.integers(zone.star[i].down);
+            out.text += ']';
+        }
+        out.text += "],";
+        out.key("full");
+        out.text += '[';
+        for (size_t i = 0; i < zone.full.size(); ++i) {
+            out.text += i ? ",[" : "[";
+            point(zone.full[i].from);
+            out.text += ',';
+            point(zone.full[i].to);
+            out.text += ',';
+            out.integers(zone.full[i].up);
+            out.text += ']';
+        }
+        out.text += "]}";
+    }
+    out.text += "],";
+    out.key("unreachable");
+    out.text += "{\"count\":";
+    out.integer(plan.unjoinedPairCount());
+    out.text += ",\"pairs\":[";
+    int named = 0;
+    plan.forEachUnjoinedPair([&](int a, int b) {
+        out.text += named ? ",[" : "[";
+        out.integer(a);
+        out.text += ',';
+        out.integer(b);
+        out.text += ']';
+        return ++named < namedPairs;
     });
-    const QJsonObject unreachable{{QStringLiteral("count"), double(plan.unjoinedPairCount())},
-                                  {QStringLiteral("pairs"), pairs}};
-    return QJsonObject{{QStringLiteral("format"), QStringLiteral("tarvello-zones")},
-                       {QStringLiteral("version"), 1},
-                       {QStringLiteral("hosts"), hosts},
-                       {QStringLiteral("links"), links},
-                       {QStringLiteral("zones"), zoneList},
-                       {QStringLiteral("unreachable"), unreachable}};
-}
-
-bool ZoneDescription::write(QIODevice *device) const
-{
-    const QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
-    return device->write(text) == text.size();
+    out.text += "]}}";
+    return out.text;
 }

@@ -269,57 +269,61 @@ def build_zones(description):
     the SimGrid hosts by name."""
     from simgrid import LinkInRoute, NetZone
 
+    entries = description["zones"]
     zones = []
-    for entry in description["zones"]:
+    for entry in entries:
         create = NetZone.create_full_zone if entry["routing"] == "Full" else NetZone.create_star_zone
         zone = create(entry["name"])
         if entry["parent"] >= 0:
             zone.set_parent(zones[entry["parent"]])
         zones.append(zone)
     top = zones[0]
-    links = [_create_link(top, name, bandwidth, latency)
-             for name, bandwidth, latency in description["links"]]
-    loopback = LinkInRoute(_create_link(top, LOOPBACK_LINK, 498000000, 0.000015))
+    in_route = [LinkInRoute(_create_link(top, name, bandwidth, latency))
+                for name, bandwidth, latency in description["links"]]
+    loopback = [LinkInRoute(_create_link(top, LOOPBACK_LINK, 498000000, 0.000015))]
     dead = None
-    if any(-1 in route for entry in description["zones"]
-           for route in _route_lists(entry)):
+    if any(-1 in route for entry in entries for route in _route_lists(entry)):
         dead = top.create_link(NO_ROUTE_LINK, 1.0).seal()
-    in_route = [LinkInRoute(link) for link in links]
-    if dead is not None:
-        in_route.append(LinkInRoute(dead))    # index -1
+        in_route.append(LinkInRoute(dead))    # link -1
 
     host_specs = description["hosts"]
     hosts = [None] * len(host_specs)
     routers = []
-    for entry, zone in zip(description["zones"], zones):
+    for entry, zone in zip(entries, zones):
         for index in entry["hosts"]:
             name, power = host_specs[index]
             hosts[index] = zone.create_host(name, power).seal()
-        for name in entry["routers"]:
-            routers.append(zone.create_router(name))
+        routers.extend(zone.create_router(name) for name in entry["routers"])
 
-    def netpoint(point):
-        kind, index = point
-        if kind == "h":
-            return hosts[index].netpoint
-        if kind == "r":
-            return routers[index]
-        return zones[index].netpoint
+    # Each point once: its netpoint, and its gateway when it is a zone.
+    points = {}
 
-    def gateway(point):
-        return netpoint(description["zones"][point[1]]["gateway"]) if point[0] == "z" else None
+    def point(spec):
+        kind, index = spec
+        found = points.get((kind, index))
+        if found is None:
+            if kind == "h":
+                found = (hosts[index].netpoint, None)
+            elif kind == "r":
+                found = (routers[index], None)
+            else:
+                found = (zones[index].netpoint, point(entries[index]["gateway"])[0])
+            points[(kind, index)] = found
+        return found
 
-    for entry, zone in reversed(list(zip(description["zones"], zones))):
+    for entry, zone in reversed(list(zip(entries, zones))):
+        add_route = zone.add_route
         for index in entry["hosts"]:
-            point = hosts[index].netpoint
-            zone.add_route(point, point, None, None, [loopback], False)
-        for point, up, down in entry["star"]:
-            end, gw = netpoint(point), gateway(point)
-            zone.add_route(end, None, gw, None, [in_route[link] for link in up], False)
-            zone.add_route(None, end, None, gw, [in_route[link] for link in down], False)
+            end = hosts[index].netpoint
+            add_route(end, end, None, None, loopback, False)
+        for spec, up, down in entry["star"]:
+            end, gateway = point(spec)
+            add_route(end, None, gateway, None, [in_route[link] for link in up], False)
+            add_route(None, end, None, gateway, [in_route[link] for link in down], False)
         for source, destination, route in entry["full"]:
-            zone.add_route(netpoint(source), netpoint(destination), gateway(source),
-                           gateway(destination), [in_route[link] for link in route], False)
+            src, src_gateway = point(source)
+            dst, dst_gateway = point(destination)
+            add_route(src, dst, src_gateway, dst_gateway, [in_route[link] for link in route], False)
         zone.seal()
     if dead is not None:
         dead.turn_off()
