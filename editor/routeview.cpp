@@ -19,6 +19,9 @@ namespace {
 // The graphics-item data key of selection markers, which hit tests skip; the outlines carry it.
 constexpr int markerKey = 2321;
 const QColor routeColor(20, 120, 220);
+// Connections are at 0, components at 10000.
+constexpr qreal ConnectionMarkZ = 5000;
+constexpr qreal LinkMarkZ = 19000;
 
 } // namespace
 
@@ -102,12 +105,15 @@ void RouteView::outline(DesignerItem *item)
     } else if (auto *component = DesignerComponent::fromItem(item)) {
         path.addRoundedRect(component->pictureItem()->sceneBoundingRect().adjusted(-5, -5, 5, 5), 6, 6);
     }
+    const bool line = qgraphicsitem_cast<Connection *>(item) != nullptr;
     auto *mark = new QGraphicsPathItem(path);
-    QPen pen(routeColor, qgraphicsitem_cast<Connection *>(item) ? 5 : 3);
+    QPen pen(routeColor, line ? 5 : 3);
     pen.setCapStyle(Qt::RoundCap);
     mark->setPen(pen);
     mark->setOpacity(0.75);
-    mark->setZValue(19000);
+    // A connection's mark goes over the connections, under the pictures it joins; a link's
+    // outline goes over everything.
+    mark->setZValue(line ? ConnectionMarkZ : LinkMarkZ);
     mark->setData(markerKey, true);
     mark->setAcceptedMouseButtons(Qt::NoButton);
     document->scene()->addItem(mark);

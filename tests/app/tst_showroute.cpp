@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QGraphicsPathItem>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QStatusBar>
@@ -41,6 +42,17 @@ QStringList shownNames(Netsmith &window)
     }
     names.sort();
     return names;
+}
+
+// The outlines of a shown route: paths in the route's colour.
+QList<QGraphicsItem *> routeMarks(Netsmith &window)
+{
+    QList<QGraphicsItem *> marks;
+    for (QGraphicsItem *item : window.scene()->items()) {
+        if (auto *path = qgraphicsitem_cast<QGraphicsPathItem *>(item); path && path->pen().color() == QColor(20, 120, 220))
+            marks << item;
+    }
+    return marks;
 }
 
 } // namespace
@@ -126,13 +138,8 @@ void TstShowRoute::showsTheRouteUntilCleared()
     shown.sort();
     QCOMPARE(shownNames(w), shown);
     QCOMPARE(w.statusBar()->currentMessage(), status);
-    const int outlines = int(shown.size());
-    int marks = 0;
-    for (QGraphicsItem *item : w.scene()->items()) {
-        if (item->zValue() == 19000)
-            ++marks;
-    }
-    QCOMPARE(marks, outlines);
+    // One outline for each, and nothing else blue.
+    QCOMPARE(routeMarks(w).size(), shown.size());
 
     if (clearedBy == QLatin1String("escape")) {
         w.ui().graphicsView->setFocus();
@@ -145,8 +152,7 @@ void TstShowRoute::showsTheRouteUntilCleared()
     }
     QVERIFY(!w.routeView().isShowing());
     QVERIFY(w.routeView().shownItems().isEmpty());
-    for (QGraphicsItem *item : w.scene()->items())
-        QVERIFY(item->zValue() != 19000);
+    QVERIFY(routeMarks(w).isEmpty());
     QCOMPARE(w.statusBar()->currentMessage(), QString());
 }
 
