@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void componentNames();
     void refusedNameKeepsTheDrawnTopologyOnDisk();
     void renamingTheNetworkIsSaved();
+    void routingRuleIsSavedWhenNotTheDefault();
 
 private:
     QScopedPointer<QTemporaryDir> dir;
@@ -215,6 +217,57 @@ void TstNetworkNames::renamingTheNetworkIsSaved()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("<network name=\"Renamed\">"));
+}
+
+// The routing rule is a property of the network like its name: the dialog changes it, Save
+// writes it only when it is not the default, and Open reads it back.
+void TstNetworkNames::routingRuleIsSavedWhenNotTheDefault()
+{
+    const QString path = dir->filePath(QStringLiteral("grid.net"));
+    // The root element's line.
+    const auto rootLine = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
+    };
+    const auto chooseRouting = [](RoutingRule::Rule rule) {
+        return [rule](QWidget *modal) {
+            auto *combo = modal->findChild<QComboBox *>(QStringLiteral("routingCombo"));
+            combo->setCurrentIndex(combo->findData(int(rule)));
+            modal->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        };
+    };
+    {
+        Netsmith window;
+        buildNetwork(window);
+        window.setFilePath(path);
+        QVERIFY(window.writeDocument());
+        QCOMPARE(rootLine(), QStringLiteral("<network name=\"New Network\">"));
+        QCOMPARE(window.document().routingRule(), RoutingRule::Shortest);
+
+        ModalScript script;
+        script.then(chooseRouting(RoutingRule::FirstFound));
+        window.networkProperties();
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(window.isDirty());
+        QVERIFY(window.fileSave());
+        QCOMPARE(rootLine(), QStringLiteral("<network name=\"New Network\" routing=\"first-found\">"));
+    }
+    Netsmith reopened;
+    reopened.fileOpen(path);
+    QCOMPARE(reopened.document().routingRule(), RoutingRule::FirstFound);
+    QVERIFY(!reopened.isDirty());
+
+    // Back to the default: the attribute goes, and the dialog showed the rule it had.
+    QString shown;
+    ModalScript script;
+    script.then([&](QWidget *modal) {
+        shown = modal->findChild<QComboBox *>(QStringLiteral("routingCombo"))->currentText();
+        chooseRouting(RoutingRule::Shortest)(modal);
+    });
+    reopened.networkProperties();
+    QCOMPARE(shown, QStringLiteral("First found (as earlier versions)"));
+    QVERIFY(reopened.fileSave());
+    QCOMPARE(rootLine(), QStringLiteral("<network name=\"New Network\">"));
 }
 
 QTEST_MAIN(TstNetworkNames)

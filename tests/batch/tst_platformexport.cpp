@@ -1,3 +1,4 @@
+#include <QDomDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +16,9 @@ private Q_SLOTS:
     void sameTimeAsTarvellosRun_data();
     void sameTimeAsTarvellosRun();
     void refusesANetworkWithErrors();
+    void routingRuleChoosesTheRoute_data();
+    void routingRuleChoosesTheRoute();
+    void refusesAnUnknownRoutingRule();
 
 private:
     QString path(const QString &name) const { return folder.filePath(name); }
@@ -41,6 +45,21 @@ def main(platform, deployment):
     import gridsim
     return gridsim.run(platform, deployment)
 )";
+
+// A ring of links from A to B: the way through L2 is as long as the one through L4 but
+// slower; the connections are drawn so that the search of earlier versions goes through L4.
+QByteArray ringNetwork(const QString &routingAttribute)
+{
+    QByteArray text = "<network name=\"Ring\"" + routingAttribute.toUtf8() + ">\n";
+    for (const char *host : {"A", "B"})
+        text += QByteArray("<GridNode><name value=\"") + host + "\"/><power value=\"1e9\"/></GridNode>\n";
+    for (const auto &[link, latency] : {std::pair{"L1", "0.001"}, {"L2", "0.001"}, {"L3", "0.001"}, {"L4", "0.01"}})
+        text += QByteArray("<Link><name value=\"") + link + "\"/><latency value=\"" + latency
+                + "\"/><bandwidth value=\"1e8\"/></Link>\n";
+    for (const auto &[a, b] : {std::pair{"A", "L1"}, {"L1", "L4"}, {"L4", "L3"}, {"L3", "L2"}, {"L2", "L1"}, {"B", "L3"}})
+        text += QByteArray("<Connection><source name=\"") + a + "\"/><destination name=\"" + b + "\"/></Connection>\n";
+    return text + "</network>\n";
+}
 
 QString clockLine(const QString &output)
 {
@@ -120,6 +139,77 @@ void TstPlatformExport::refusesANetworkWithErrors()
     QCOMPARE(result.errLines().size(), 1);
     QVERIFY(result.err.contains("fails the network check (1 error); no platform written"));
     QVERIFY(!QFile::exists(platform));
+}
+
+// The network's routing rule, or the one --routing gives, decides the route of a run and of
+// the platform exported, and so the simulated time.
+void TstPlatformExport::routingRuleChoosesTheRoute_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("route");
+
+    const QString shortest = QStringLiteral("L1 L2 L3");
+    const QString firstFound = QStringLiteral("L1 L4 L3");
+    QTest::addRow("the default") << QString() << QStringList() << shortest;
+    QTest::addRow("the network's rule") << " routing=\"first-found\"" << QStringList() << firstFound;
+    QTest::addRow("--routing first-found") << QString() << QStringList{"--routing", "first-found"} << firstFound;
+    QTest::addRow("--routing over the network's rule")
+        << " routing=\"first-found\"" << QStringList{"--routing", "shortest"} << shortest;
+}
+
+void TstPlatformExport::routingRuleChoosesTheRoute()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QStringList, options);
+    QFETCH(QString, route);
+
+    const QString network = RunProcess::writeFile(path("ring.net"), ringNetwork(attribute));
+    const QString platform = path("ring_simgrid.xml");
+    QFile::remove(platform);
+    const RunProcess::Result exported = RunProcess::run(QStringList{network, "--export-platform", platform} + options);
+    QCOMPARE(exported.exitCode, 0);
+    QDomDocument document;
+    QVERIFY(document.setContent(RunProcess::readFile(platform)));
+    QString found;
+    const QDomNodeList routes = document.elementsByTagName(QStringLiteral("route"));
+    for (int i = 0; i < routes.size(); ++i) {
+        const QDomElement element = routes.at(i).toElement();
+        if (element.attribute(QStringLiteral("src")) != QLatin1String("A")
+            || element.attribute(QStringLiteral("dst")) != QLatin1String("B"))
+            continue;
+        QStringList links;
+        for (QDomElement l = element.firstChildElement(); !l.isNull(); l = l.nextSiblingElement())
+            links << l.attribute(QStringLiteral("id"));
+        found = links.join(QLatin1Char(' '));
+    }
+    QCOMPARE(found, route);
+
+    // The run takes that route: through L4 it takes longer than through L2.
+    const QString deployment = RunProcess::writeFile(
+        path("ring.xml"), "<?xml version='1.0'?>\n<platform version=\"4.1\">\n<actor host=\"A\" function=\"sender\">"
+                          "<argument value=\"1000000\"/></actor>\n<actor host=\"B\" function=\"receiver\"/>\n"
+                          "</platform>\n");
+    const auto clockOf = [&](const QStringList &runOptions) {
+        const RunProcess::Result run = RunProcess::run(QStringList{network, path("transfer.py"), deployment} + runOptions);
+        return run.exitCode == 0 ? clockLine(run.out).section(QLatin1Char(' '), 1).toDouble() : -1.0;
+    };
+    const double clock = clockOf(options);
+    const double throughL4 = clockOf({"--routing", "first-found"});
+    QVERIFY(clock > 0 && throughL4 > 0);
+    if (route == QLatin1String("L1 L4 L3"))
+        QCOMPARE(clock, throughL4);
+    else
+        QVERIFY2(clock < throughL4, qPrintable(QStringLiteral("%1 against %2").arg(clock).arg(throughL4)));
+}
+
+void TstPlatformExport::refusesAnUnknownRoutingRule()
+{
+    const RunProcess::Result result =
+        RunProcess::run({RunProcess::examples() + "/grid.net", "--export-platform", path("never.xml"), "--routing", "fastest"});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains("--routing takes shortest or first-found, not 'fastest'."), qPrintable(result.err));
+    QVERIFY(!QFile::exists(path("never.xml")));
 }
 
 QTEST_MAIN(TstPlatformExport)

@@ -70,6 +70,7 @@ void TstSweep::readsTheCrossProduct()
 network = "grid.net"
 template = "compute.py"
 deployment = "alpha.xml"
+routing = "first-found"
 
 [parameters]
 "Alpha.power" = [1e9, 2e9, 4000000000]
@@ -88,6 +89,7 @@ deployment = "alpha.xml"
     QCOMPARE(request.network, path("grid.net"));
     QCOMPARE(request.script, path("compute.py"));
     QCOMPARE(request.deployment, path("alpha.xml"));
+    QCOMPARE(request.routing, QStringLiteral("first-found"));
     QCOMPARE(request.overrides.size(), 2);
     QCOMPARE(request.overrides.at(0).text(), QStringLiteral("Alpha.power=2e+09"));
     QCOMPARE(request.overrides.at(1).text(), QStringLiteral("Backbone.latency=0.001"));
@@ -100,6 +102,7 @@ deployment = "alpha.xml"
     for (int run = 0; run < 6; ++run)
         QCOMPARE(loaded.parametersOf(run), plan.parametersOf(run));
     QCOMPARE(loaded.requestOf(3, path("x")).network, request.network);
+    QCOMPARE(loaded.requestOf(3, path("x")).routing, request.routing);
 }
 
 void TstSweep::refusedSweepFiles_data()
@@ -110,6 +113,9 @@ void TstSweep::refusedSweepFiles_data()
                                  << "Invalid value (at line 2, column 12)";
     QTest::addRow("unknown setting") << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\njobs = 3\n")
                                      << "unknown setting 'jobs'";
+    QTest::addRow("unknown routing rule")
+        << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\nrouting = \"fastest\"\n")
+        << "routing must be \"shortest\" or \"first-found\"";
     QTest::addRow("no template") << QByteArray("network = \"a.net\"\n") << "names no template";
     QTest::addRow("no network") << QByteArray("template = \"b.py\"\n") << "names no network";
     QTest::addRow("empty values") << QByteArray("network = \"a.net\"\ntemplate = \"b.py\"\n[parameters]\n\"A.power\" = []\n")

@@ -95,6 +95,27 @@ void TstNetworkCheck::findings_data()
     QTest::addRow("deployment host is a link")
         << chain << QStringList{"L1"} << true
         << QStringList{"Error: The deployment runs actors on L1, which is a link, not a grid node. | L1"};
+    // SimGrid refuses a route of no link: a run on such a network could only fail.
+    QTest::addRow("grid nodes joined directly")
+        << "N A 1e9; N B 1e9; C A B" << none << true
+        << QStringList{"Error: Grid nodes A and B are joined directly; routes run through links only: put a link "
+                       "between them. | connection, A, B",
+                       "Warning: Hosts A and B cannot reach each other. | A, B"};
+    const QString parallel = QStringLiteral("N A 1e9; N B 1e9; L L2 1e8 1e-4; L L1 1e8 1e-4; C A L2; C L2 B; C A L1; "
+                                            "C L1 B; N C 1e9; N D 1e9; L M2 1e8 1e-4; L M1 1e8 1e-4; C C M2; C M2 D; "
+                                            "C C M1; C M1 D");
+    QTest::addRow("tied routes, noted once")
+        << parallel << none << true
+        << QStringList{"Warning: Hosts A and C cannot reach each other. | A, C",
+                       "Warning: Hosts A and D cannot reach each other. | A, D",
+                       "Warning: Hosts B and C cannot reach each other. | B, C",
+                       "Warning: Hosts B and D cannot reach each other. | B, D",
+                       "Note: Some hosts are joined by more than one route of the fewest links and the least latency, "
+                       "such as A and B; their runs take the one whose link names come first in alphabetical order "
+                       "(L1). | A, B"};
+    QTest::addRow("latency decides: no tie")
+        << "N A 1e9; N B 1e9; L L2 1e8 1e-4; L L1 1e8 2e-4; C A L2; C L2 B; C A L1; C L1 B" << none << true
+        << QStringList();
 }
 
 void TstNetworkCheck::findings()
@@ -109,6 +130,7 @@ void TstNetworkCheck::findings()
     NetworkCheck check(&scene);
     check.setDeploymentHosts(deploymentHosts);
     check.setReportUnreachableWarnings(reportUnreachable);
+    check.setReportTies(true);
     QStringList found;
     const QList<NetworkCheck::Finding> findings = check.run();
     for (const NetworkCheck::Finding &finding : findings)
@@ -196,22 +218,28 @@ void TstNetworkCheck::countText_data()
 {
     QTest::addColumn<int>("errors");
     QTest::addColumn<int>("warnings");
+    QTest::addColumn<int>("notes");
     QTest::addColumn<QString>("text");
-    QTest::addRow("none") << 0 << 0 << "no problem found";
-    QTest::addRow("one error") << 1 << 0 << "1 error";
-    QTest::addRow("both, plural") << 2 << 3 << "2 errors and 3 warnings";
-    QTest::addRow("one warning") << 0 << 1 << "1 warning";
+    QTest::addRow("none") << 0 << 0 << 0 << "no problem found";
+    QTest::addRow("one error") << 1 << 0 << 0 << "1 error";
+    QTest::addRow("both, plural") << 2 << 3 << 0 << "2 errors and 3 warnings";
+    QTest::addRow("one warning") << 0 << 1 << 0 << "1 warning";
+    QTest::addRow("a note alone") << 0 << 0 << 1 << "no problem found, 1 note";
+    QTest::addRow("a warning and a note") << 0 << 1 << 1 << "1 warning, 1 note";
 }
 
 void TstNetworkCheck::countText()
 {
     QFETCH(int, errors);
     QFETCH(int, warnings);
+    QFETCH(int, notes);
     QFETCH(QString, text);
     QList<NetworkCheck::Finding> findings;
-    for (int i = 0; i < errors + warnings; ++i) {
+    for (int i = 0; i < errors + warnings + notes; ++i) {
         NetworkCheck::Finding finding;
-        finding.severity = i < errors ? NetworkCheck::Finding::Error : NetworkCheck::Finding::Warning;
+        finding.severity = i < errors                ? NetworkCheck::Finding::Error
+                           : i < errors + warnings ? NetworkCheck::Finding::Warning
+                                                   : NetworkCheck::Finding::Note;
         findings << finding;
     }
     QCOMPARE(NetworkCheck::countText(findings), text);
