@@ -7,22 +7,31 @@
 // 1,000 hosts at most 2.4; 10,000 hosts start their run in at most 30 s and 2 GB). Memory is
 // the largest sum of the proportional set sizes of the command's processes, sampled every
 // 10 ms.
-// Plain SimGrid runs the cluster on SimGrid's own <cluster>, what a user would write.
+// Plain SimGrid runs the cluster on SimGrid's own <cluster>, what a user would write. Last,
+// Run in the window on the cluster of 1,000 hosts: from the command to the run's first event
+// (goal: at most 3 s).
 // Usage: bench_routes [--large]   (--large adds the cluster of 10,000 hosts)
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
 #include <thread>
+
+#include "app/netsmith.h"
+#include "graphs/runrecord.h"
+#include "settings/templatestore.h"
+#include "simulation/runanalysis.h"
+#include "simulation/runcontroller.h"
 
 #include "privaterunhome.h"
 
@@ -240,6 +249,28 @@ QByteArray deployment(const QString &from, const QString &to)
         .toUtf8();
 }
 
+// Seconds from Run in the window to the run's first event; negative when there was none.
+double windowStart(const QString &network, const QString &script, const QString &deployment)
+{
+    Netsmith window;
+    window.fileOpen(network);
+    window.resize(1200, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    const QString entry = addTemplateEntry(QStringLiteral("transfer"), script);
+    QElapsedTimer clock;
+    double first = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        if (first < 0 && window.runController()->analysis().eventCount() > 0)
+            first = clock.nsecsElapsed() / 1e9;
+    });
+    poll.start(2);
+    clock.start();
+    window.run(entry, script, deployment);
+    return first;
+}
+
 QByteArray clockOf(const QByteArray &out)
 {
     const qsizetype at = out.indexOf("SimulationTime: ");
@@ -251,7 +282,8 @@ QByteArray clockOf(const QByteArray &out)
 int main(int argc, char *argv[])
 {
     const PrivateRunHome home;
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    QDir::setCurrent(QStringLiteral(TARVELLO_BUILD_DIR)); // where the Python side of a run lives
     const bool large = app.arguments().contains(QStringLiteral("--large"));
     QTemporaryDir folder;
     const auto path = [&folder](const QString &name) { return folder.filePath(name); };
@@ -302,5 +334,12 @@ int main(int argc, char *argv[])
     std::printf("goals: 1,000 hosts <= 3 s and <= 500 MB; growth 500 -> 1,000: %.2f (goal <= 2.4)%s\n",
                 clusterRuns.at(1).seconds / clusterRuns.at(0).seconds,
                 large ? "; 10,000 hosts start <= 30 s and <= 2 GB" : "");
+
+    QList<double> starts;
+    for (int i = 0; i < repeats; ++i)
+        starts << windowStart(path("cluster1000.net"), path("transfer.py"), path("cluster1000.xml"));
+    std::sort(starts.begin(), starts.end());
+    std::printf("the window, Run on the cluster of 1,000 hosts: first event after %.2f s (median of %d; goal <= 3 s)\n",
+                starts.at(repeats / 2), repeats);
     return 0;
 }
