@@ -1,5 +1,7 @@
 #include "batch/singlerun.h"
 
+#include <malloc.h>
+
 #include "model/routingrule.h"
 
 #include <QDir>
@@ -137,6 +139,10 @@ int SingleRun::exec()
         return fail(QString(platform.error).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     for (const QString &text : platform.unreachable.messageLines())
         line(text);
+    // The run needs the platform file, not the drawing: what the drawing took goes back to the
+    // system before the simulation takes its own.
+    context.clearNetwork();
+    ::malloc_trim(0);
 
     HeadlessRun run(SimulationDisplay::flagsFor(QString()), [this](const QString &text, bool) { line(text); });
     if (!run.prepare())

@@ -65,6 +65,18 @@ public:
         }
         text += ']';
     }
+    // A list of links as one text of numbers apart: read into Python, a text of a route costs
+    // a fraction of the memory of a list of numbers.
+    void links(const std::vector<int> &values)
+    {
+        text += '"';
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                text += ' ';
+            integer(values[i]);
+        }
+        text += '"';
+    }
     void key(const char *name)
     {
         text += '"';
@@ -315,9 +327,9 @@ QByteArray ZoneDescription::json() const
             out.text += i ? ",[" : "[";
             point(zone.star[i].from);
             out.text += ',';
-            out.integers(zone.star[i].up);
+            out.links(zone.star[i].up);
             out.text += ',';
-            out.integers(zone.star[i].down);
+            out.links(zone.star[i].down);
             out.text += ']';
         }
         out.text += "],";
@@ -329,7 +341,7 @@ QByteArray ZoneDescription::json() const
             out.text += ',';
             point(zone.full[i].to);
             out.text += ',';
-            out.integers(zone.full[i].up);
+            out.links(zone.full[i].up);
             out.text += ']';
         }
         out.text += "]}";

@@ -20,8 +20,9 @@ class RoutingPlan;
 //    "unreachable": {"count": n, "pairs": [[host, host], ...]}}
 // "platform" names the size and time of the platform file the description was written for.
 // A point is ["h", host], ["r", router] (routers are numbered across all zones in order) or
-// ["z", zone]; links are lists of link numbers, -1 standing for the link of no route, which
-// the child turns off so that a communication over it fails. Zones come parents first.
+// ["z", zone]; up, down and links are texts of link numbers apart ("3 4 5"), -1 standing for
+// the link of no route, which the child turns off so that a communication over it fails.
+// Zones come parents first.
 //
 // The zones mirror the plan. The top zone (Full) holds one zone per member, and one Star zone
 // for the isolated grid nodes; its routes are the core routes, or the link of no route between

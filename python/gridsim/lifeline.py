@@ -29,17 +29,24 @@ def guard(lifeline_fd, parent_pid):
         os._exit(1)
 
 
+# The watchdog's program: waits for the end of file on descriptor 3, then kills the group. A
+# shell costs a fraction of the memory that a forked copy of the interpreter keeps.
+_WATCHDOG = "while read -r _ <&3; do :; done; kill -KILL 0"
+
+
 def _watch(fd):
     """The watchdog: lives until the group is killed, or kills it when the lifeline breaks."""
     try:
         # Stop asks the group to end with SIGTERM first; the watchdog waits for the SIGKILL
-        # that follows, so that it still guards a child that ignores SIGTERM.
+        # that follows, so that it still guards a child that ignores SIGTERM. Ignored signals
+        # stay ignored in the program it becomes.
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             signal.signal(number, signal.SIG_IGN)
-        os.closerange(0, fd)
-        os.closerange(fd + 1, os.sysconf("SC_OPEN_MAX"))
-        while os.read(fd, 1):
-            pass
-        os.killpg(0, signal.SIGKILL)
+        os.dup2(fd, 3)
+        null = os.open(os.devnull, os.O_RDWR)
+        for standard in (0, 1, 2):
+            os.dup2(null, standard)
+        os.closerange(4, os.sysconf("SC_OPEN_MAX"))
+        os.execv("/bin/sh", ["sh", "-c", _WATCHDOG])
     finally:
         os._exit(0)

@@ -282,9 +282,12 @@ def build_zones(description):
                 for name, bandwidth, latency in description["links"]]
     loopback = [LinkInRoute(_create_link(top, LOOPBACK_LINK, 498000000, 0.000015))]
     dead = None
-    if any(-1 in route for entry in entries for route in _route_lists(entry)):
+    if any("-1" in route.split() for entry in entries for route in _route_lists(entry)):
         dead = top.create_link(NO_ROUTE_LINK, 1.0).seal()
         in_route.append(LinkInRoute(dead))    # link -1
+
+    def crossed(links):
+        return [in_route[int(link)] for link in links.split()]
 
     host_specs = description["hosts"]
     hosts = [None] * len(host_specs)
@@ -318,12 +321,12 @@ def build_zones(description):
             add_route(end, end, None, None, loopback, False)
         for spec, up, down in entry["star"]:
             end, gateway = point(spec)
-            add_route(end, None, gateway, None, [in_route[link] for link in up], False)
-            add_route(None, end, None, gateway, [in_route[link] for link in down], False)
+            add_route(end, None, gateway, None, crossed(up), False)
+            add_route(None, end, None, gateway, crossed(down), False)
         for source, destination, route in entry["full"]:
             src, src_gateway = point(source)
             dst, dst_gateway = point(destination)
-            add_route(src, dst, src_gateway, dst_gateway, [in_route[link] for link in route], False)
+            add_route(src, dst, src_gateway, dst_gateway, crossed(route), False)
         zone.seal()
     if dead is not None:
         dead.turn_off()
