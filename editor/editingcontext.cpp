@@ -1,5 +1,7 @@
 #include "editor/editingcontext.h"
 
+#include <QCoreApplication>
+
 #include <QGraphicsScene>
 
 #include <cmath>
@@ -42,6 +44,16 @@ EditingContext::EditingContext(QObject *parent)
 EditingContext::~EditingContext()
 {
     undoHistory.clear();
+    polishScene();
+}
+
+// A scene polishes the items added to it when its event loop next runs; until then it removes
+// each item from its list of items to polish one by one, which makes removing them all take
+// time with the square of their number (3.8 s for 40,000 items). A network read and let go
+// without an event loop in between (tarvello-run) has them polished first.
+void EditingContext::polishScene()
+{
+    QCoreApplication::sendPostedEvents(networkScene, QEvent::MetaCall);
 }
 
 ItemSet EditingContext::selectedPart() const
@@ -157,6 +169,7 @@ void EditingContext::clearNetwork()
     editSelection.forget();
     undoHistory.clear();
     // Every top-level item goes; child items (markers, segments, labels) go with them.
+    polishScene();
     networkScene->clear();
     networkScene->setSceneRect(initialSceneRect);
     Q_EMIT historyChanged();

@@ -93,6 +93,7 @@ Q_SIGNALS:
 
 private:
     void afterHistoryStep();
+    void polishScene();
 
     QGraphicsScene *networkScene;
     Selection editSelection;
