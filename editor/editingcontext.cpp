@@ -74,14 +74,38 @@ ItemSet EditingContext::selectedPart() const
     return part;
 }
 
-QString EditingContext::newGridNodeName()
+namespace {
+
+// The next name of the pattern, by the counter, that no component has.
+QString freeName(const QString &pattern, int &counter, const QSet<QString> &taken)
 {
-    return WindowTexts::tr("NewGridNode%1").arg(gridNodeNameCounter++);
+    QString name;
+    do
+        name = pattern.arg(counter++);
+    while (taken.contains(name));
+    return name;
 }
 
-QString EditingContext::newLinkName()
+} // namespace
+
+QString EditingContext::newGridNodeName(const QSet<QString> &taken)
 {
-    return WindowTexts::tr("NewLink%1").arg(linkNameCounter++);
+    return freeName(WindowTexts::tr("NewGridNode%1"), gridNodeNameCounter, taken);
+}
+
+QString EditingContext::newLinkName(const QSet<QString> &taken)
+{
+    return freeName(WindowTexts::tr("NewLink%1"), linkNameCounter, taken);
+}
+
+QSet<QString> EditingContext::componentNames() const
+{
+    QSet<QString> names;
+    for (DesignerItem *item : ItemQueries::itemsOfType(networkScene, 0)) {
+        if (const DesignerComponent *component = DesignerComponent::fromItem(item))
+            names.insert(component->name());
+    }
+    return names;
 }
 
 void EditingContext::setNetworkName(const QString &name)
@@ -171,6 +195,9 @@ void EditingContext::clearNetwork()
     // Every top-level item goes; child items (markers, segments, labels) go with them.
     polishScene();
     networkScene->clear();
+    // Default names count again from 0 in the next network.
+    gridNodeNameCounter = 0;
+    linkNameCounter = 0;
     networkScene->setSceneRect(initialSceneRect);
     Q_EMIT historyChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "editor/selection.h"
@@ -36,9 +37,15 @@ public:
 
     // Gives every new scene item its id; never reset while the context exists.
     int takeNextId() { return nextId++; }
-    // The next default names of new components; the counters are never reset either.
-    QString newGridNodeName();
-    QString newLinkName();
+    // The next default names of new components that no component of the network has (those
+    // taken, or all the network's when none are given); the counters start again with each
+    // network.
+    QString newGridNodeName() { return newGridNodeName(componentNames()); }
+    QString newLinkName() { return newLinkName(componentNames()); }
+    QString newGridNodeName(const QSet<QString> &taken);
+    QString newLinkName(const QSet<QString> &taken);
+    // The names of every grid node and link.
+    QSet<QString> componentNames() const;
 
     // A null path means the network has never been saved.
     QString filePath() const { return docPath; }

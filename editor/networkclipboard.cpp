@@ -172,18 +172,14 @@ bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items)
 // default name that is free, as a new component would.
 void NetworkClipboard::makeNamesUnique(const ItemSet &items)
 {
-    QSet<QString> taken;
-    for (DesignerItem *item : ItemQueries::itemsOfType(context->scene(), 0)) {
-        if (const DesignerComponent *component = DesignerComponent::fromItem(item))
-            taken.insert(component->name());
-    }
+    QSet<QString> taken = context->componentNames();
     for (DesignerItem *item : items) {
         DesignerComponent *component = DesignerComponent::fromItem(item);
         if (!component)
             continue;
         QString name = component->name();
-        while (name.isEmpty() || taken.contains(name))
-            name = component->type() == GridNode::Type ? context->newGridNodeName() : context->newLinkName();
+        if (name.isEmpty() || taken.contains(name))
+            name = component->type() == GridNode::Type ? context->newGridNodeName(taken) : context->newLinkName(taken);
         if (name != component->name())
             component->setName(name);
         taken.insert(name);

@@ -2,6 +2,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/scenegeometry.h"
@@ -12,6 +13,7 @@
 #include "model/link.h"
 #include "settings/settingsstore.h"
 #include "support/editorfixture.h"
+#include "support/networkfile.h"
 #include "support/testsettings.h"
 
 class TstSceneEditor : public QObject
@@ -26,7 +28,7 @@ private Q_SLOTS:
     void doubleClickPlacesTwo();
     void otherButtonsPlaceNothing();
     void placementStaysOffNegativeCoordinates();
-    void namesContinueAfterNewNetwork();
+    void defaultNamesSkipTheNetworksNames();
     void drawConnection_data();
     void drawConnection();
     void pressOffComponentDrawsNothing();
@@ -123,7 +125,10 @@ void TstSceneEditor::placementStaysOffNegativeCoordinates()
     QCOMPARE(node->pos(), QPointF(0, 0));
 }
 
-void TstSceneEditor::namesContinueAfterNewNetwork()
+// Default names belong to the network: a new network counts from 0 again, and a new
+// component never takes a name the network has (two components of one name would join every
+// connection of the second to the first once saved and opened again).
+void TstSceneEditor::defaultNamesSkipTheNetworksNames()
 {
     EditorFixture f;
     QVERIFY(f.isReady());
@@ -133,7 +138,18 @@ void TstSceneEditor::namesContinueAfterNewNetwork()
     QVERIFY(f.networkItems().isEmpty());
     Link *link = f.placeLink(QPointF(100, 100));
     QVERIFY(link);
-    QCOMPARE(link->name(), QStringLiteral("NewLink3"));
+    QCOMPARE(link->name(), QStringLiteral("NewLink0"));
+
+    f.window.markSaved(); // no question about the link before the next network
+    QTemporaryDir folder;
+    QVERIFY(openNetwork(f.window, folder,
+                        networkDocument({{"GridNode", "NewGridNode0", {100, 100}}, {"GridNode", "NewGridNode2", {200, 100}},
+                                         {"Link", "NewLink0", {100, 300}}})));
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << f.placeNode(QPointF(300 + 80 * i, 300))->name();
+    names << f.placeLink(QPointF(300, 500))->name();
+    QCOMPARE(names, (QStringList{"NewGridNode1", "NewGridNode3", "NewGridNode4", "NewLink1"}));
 }
 
 // Components: node n1 at (100, 100), n2 at (300, 100), links l1 at (100, 300), l2 at (300, 300)
