@@ -6,6 +6,10 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "model/designeritem.h"
 #include "model/domwriter.h"
 #include "model/itemset.h"
@@ -35,22 +39,77 @@ bool NetworkDocument::parse(QIODevice *device, NetworkContent *content, ParseErr
     return NetworkReader::read(device, content, error, progress);
 }
 
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("NetworkDocument", text);
+}
+
+// Writes content over the file at path, which exists, in place. The space the new content
+// needs is reserved first: on a full disk the old file stays whole and the write is refused.
+bool writeInPlace(const QString &path, const QByteArray &content, QString *errorText)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *errorText = errno == EACCES || errno == EPERM || errno == EROFS
+            ? tr("Existing file %1 is not writable").arg(QDir::toNativeSeparators(path))
+            : qt_error_string(errno);
+        return false;
+    }
+    const auto fail = [&](const QString &text) {
+        *errorText = text;
+        ::close(fd);
+        return false;
+    };
+    // Blocks for the whole new content, beside those the file has, without changing it.
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(content.size())) != 0) {
+        if (errno == ENOSPC || errno == EDQUOT)
+            return fail(tr("There is not enough free space on the disk for the %1 bytes of the network; the file "
+                           "on disk was left as it was")
+                            .arg(content.size()));
+        // A file system that reserves nothing: written as it comes.
+        if (errno != EOPNOTSUPP && errno != ENOSYS)
+            return fail(qt_error_string(errno));
+    }
+    for (qint64 done = 0; done < content.size();) {
+        const ssize_t written = ::pwrite(fd, content.constData() + done, size_t(content.size() - done), off_t(done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return fail(qt_error_string(errno));
+        done += written;
+    }
+    if (::ftruncate(fd, off_t(content.size())) != 0 || ::fsync(fd) != 0)
+        return fail(qt_error_string(errno));
+    if (::close(fd) != 0) {
+        *errorText = qt_error_string(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool NetworkDocument::writeFile(const QString &path, const QByteArray &content, QString *errorText)
 {
     QSaveFile file(path);
-    // A folder that refuses the temporary file (a writable document in a folder the user may
-    // not write to) gets the file written in place: not atomic, but saved.
-    file.setDirectWriteFallback(true);
     // Unbuffered: a buffered write that fails while the file is being closed goes unnoticed by
     // QSaveFile (Qt 6.4), which would then replace the old file with a truncated one. Written
     // directly, every short write shows at once, and the next attempt reports its reason.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
-        *errorText = file.errorString();
-        // Where the folder refused the temporary file and the file could not be written in place
-        // either, the reason alone ("Permission denied") would not show that the folder is locked.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // A folder that refuses the temporary file (a writable document in a folder the user
+        // may not write to) gets the file written in place: not atomic, but saved.
         const QString folder = QFileInfo(path).absolutePath();
-        if (!QFileInfo(folder).isWritable()) {
-            *errorText = QCoreApplication::translate("NetworkDocument", "%1; the folder %2 allows no new file in it")
+        const bool folderLocked = !QFileInfo(folder).isWritable();
+        if (folderLocked && QFileInfo::exists(path) && writeInPlace(path, content, errorText))
+            return true;
+        if (!folderLocked || !QFileInfo::exists(path))
+            *errorText = file.errorString();
+        // The reason alone ("Permission denied") would not show that the folder is locked.
+        if (folderLocked) {
+            *errorText = tr("%1; the folder %2 allows no new file in it")
                              .arg(*errorText, QDir::toNativeSeparators(folder));
         }
         return false;

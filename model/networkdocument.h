@@ -44,6 +44,7 @@ public:
 
     // Replaces the file at path with content. The old file stays intact until the new content
     // is completely on disk, except in a folder that refuses new files: there the file is
-    // written in place. On failure, false with a text that says what went wrong.
+    // written in place, once the space for all of it is reserved, so that a full disk leaves
+    // the old file whole. On failure, false with a text that says what went wrong.
     static bool writeFile(const QString &path, const QByteArray &content, QString *errorText);
 };

@@ -1,5 +1,6 @@
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void cleanup();
     void writesWhereTheFolderAllows_data();
     void writesWhereTheFolderAllows();
+    void fullDiskLeavesTheFileWhole();
 
 private:
     struct Result
@@ -211,6 +213,50 @@ void TstWriteFile::writesWhereTheFolderAllows()
         expected << name;
     expected.sort();
     QCOMPARE(QDir(folderPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+
+// A document written in place on a disk too full for its new content: refused with a reason
+// that says so, and the old file is as it was (it used to be cut at the size that fitted).
+// The disk is a small file system of its own, which only root can mount.
+void TstWriteFile::fullDiskLeavesTheFileWhole()
+{
+    if (!asRoot)
+        QSKIP("Mounting a small file system to fill needs root.");
+    const QString disk = root->filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(disk));
+    if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
+        if (errno == EPERM)
+            QSKIP("This machine lets no one mount a file system here, root included.");
+        QFAIL(strerror(errno));
+    }
+    const auto unmount = qScopeGuard([&] { umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString path = disk + QStringLiteral("/doc.net");
+    QByteArray old;
+    while (old.size() < 60000)
+        old += oldContent;
+    writePlain(path, old);
+    giveToUser(path);
+    // What is left is less than the new content needs.
+    QByteArray filler(150000, 'x');
+    writePlain(disk + QStringLiteral("/filler"), filler);
+    QByteArray bigger;
+    while (bigger.size() < 120000)
+        bigger += newContent;
+
+    const Result refused = writeAsUser(path, bigger);
+    QVERIFY(!refused.written);
+    QVERIFY2(refused.error.startsWith(QStringLiteral("There is not enough free space on the disk for the %1 bytes of "
+                                                     "the network; the file on disk was left as it was")
+                                          .arg(bigger.size())),
+             qPrintable(refused.error));
+    QCOMPARE(readAll(path), old);
+
+    // With room again, the same write goes through in place.
+    QVERIFY(QFile::remove(disk + QStringLiteral("/filler")));
+    const Result written = writeAsUser(path, bigger);
+    QVERIFY2(written.written, qPrintable(written.error));
+    QCOMPARE(readAll(path), bigger);
 }
 
 QTEST_GUILESS_MAIN(TstWriteFile)
