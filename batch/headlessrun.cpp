@@ -14,6 +14,7 @@
 #include "model/windowtexts.h"
 #include "simulation/simgridsimulation.h"
 #include "simulation/simulationevent.h"
+#include "simulation/traceevent.h"
 
 HeadlessRun::HeadlessRun(const SimulationDisplay::Flags &flags, LineHandler lines)
     : flags(flags)
@@ -52,7 +53,8 @@ double HeadlessRun::now() const
 }
 
 // Signals come on the simulation thread (or, while the script side is prepared, on this one)
-// and are handled here with the thread waiting, as the window does.
+// and are handled here with the thread waiting, as the window does: each becomes the trace
+// event the window's record takes, at the run's clock.
 void HeadlessRun::connectSimulation()
 {
     SimgridSimulation *sim = simulation.get();
@@ -67,86 +69,64 @@ void HeadlessRun::connectSimulation()
             Qt::DirectConnection);
     connect(sim, &SimgridSimulation::scriptError, this, [this](const QString &text) { outputText(text, true); },
             Qt::DirectConnection);
-    connect(sim, qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut), this,
-            [this](const QString &who, const QString &dest, const QString &task, int) {
-                handle([&] {
-                    runRecord.addTaskPut(who, dest, task, now());
-                    progress(SimulationEvent::TaskPut, who, task, dest);
-                });
-            },
-            Qt::DirectConnection);
-    connect(sim, qOverload<const QString &, const QString &, int, const QString &>(&SimgridSimulation::taskExecuteStart),
-            this,
-            [this](const QString &host, const QString &actor, int actorId, const QString &task) {
-                handle([&] {
-                    runRecord.addExecutionStart(host, actor, actorId, task, now());
-                    progress(SimulationEvent::TaskExecuteStart, host, task);
-                });
-            },
-            Qt::DirectConnection);
-    connect(sim,
-            qOverload<const QString &, const QString &, int, const QString &, const QString &>(
-                &SimgridSimulation::taskExecuteFinish),
-            this,
-            [this](const QString &host, const QString &actor, int actorId, const QString &task, const QString &) {
-                handle([&] {
-                    runRecord.addExecutionFinish(host, actor, actorId, task, now());
-                    progress(SimulationEvent::TaskExecuteFinish, host, task);
-                });
-            },
-            Qt::DirectConnection);
-    connect(sim, qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate), this,
-            [this](const QString &whoHost, const QString &function, const QString &destHost) {
-                handle([&] {
-                    runRecord.addActorEvent(RunRecord::ActorCreate, destHost, function, -1, now(), whoHost);
-                    progress(SimulationEvent::ProcessCreate, whoHost, destHost);
-                });
-            },
-            Qt::DirectConnection);
-    const auto actorEvent = [this](RunRecord::Kind kind, int event) {
-        return [this, kind, event](const QString &host, const QString &actor, int actorId) {
-            handle([&] {
-                runRecord.addActorEvent(kind, host, actor, actorId, now());
-                progress(event, host);
-            });
-        };
+    const auto on = [this, sim](auto signal, auto make) {
+        connect(sim, signal, this, [this, make](auto... arguments) { trace(make(arguments...)); },
+                Qt::DirectConnection);
     };
-    const auto start = actorEvent(RunRecord::ActorStart, SimulationEvent::ProcessStart);
-    connect(sim, qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::processStart),
-            this, [start](const QString &, const QString &host, const QString &actor, int actorId) {
-                start(host, actor, actorId);
-            },
-            Qt::DirectConnection);
-    const auto terminate = actorEvent(RunRecord::ActorTerminate, SimulationEvent::ProcessTerminate);
-    connect(sim,
-            qOverload<const QString &, const QString &, const QString &, int, int>(&SimgridSimulation::processTerminate),
-            this, [terminate](const QString &, const QString &host, const QString &actor, int actorId, int) {
-                terminate(host, actor, actorId);
-            },
-            Qt::DirectConnection);
-    connect(sim, qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend), this,
-            actorEvent(RunRecord::ActorSuspend, SimulationEvent::ProcessSuspend), Qt::DirectConnection);
-    connect(sim, qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume), this,
-            actorEvent(RunRecord::ActorResume, SimulationEvent::ProcessResume), Qt::DirectConnection);
+    on(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut),
+       [](const QString &who, const QString &dest, const QString &task, int) {
+           return TraceEvent::taskPut(who, dest, task);
+       });
+    on(qOverload<const QString &, const QString &, int, const QString &>(&SimgridSimulation::taskExecuteStart),
+       &TraceEvent::executeStart);
+    on(qOverload<const QString &, const QString &, int, const QString &, const QString &>(
+           &SimgridSimulation::taskExecuteFinish),
+       &TraceEvent::executeFinish);
+    on(qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate),
+       &TraceEvent::actorCreate);
+    on(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::processStart),
+       [](const QString &, const QString &host, const QString &actor, int actorId) {
+           return TraceEvent::actorEvent(SimulationEvent::ProcessStart, host, actor, actorId);
+       });
+    on(qOverload<const QString &, const QString &, const QString &, int, int>(&SimgridSimulation::processTerminate),
+       [](const QString &, const QString &host, const QString &actor, int actorId, int) {
+           return TraceEvent::actorEvent(SimulationEvent::ProcessTerminate, host, actor, actorId);
+       });
+    on(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend),
+       [](const QString &host, const QString &actor, int actorId) {
+           return TraceEvent::actorEvent(SimulationEvent::ProcessSuspend, host, actor, actorId);
+       });
+    on(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume),
+       [](const QString &host, const QString &actor, int actorId) {
+           return TraceEvent::actorEvent(SimulationEvent::ProcessResume, host, actor, actorId);
+       });
+    on(qOverload<int, const QString &, const QString &, const QString &, double, const QStringList &>(
+           &SimgridSimulation::transferStart),
+       &TraceEvent::transferStart);
+    on(qOverload<int, const QString &>(&SimgridSimulation::transferEnd), &TraceEvent::transferEnd);
     if (flags.debugMode) {
-        connect(sim, qOverload<const QString &>(&SimgridSimulation::functionEntry), this,
-                [this](const QString &function) {
-                    handle([&] { lines(WindowTexts::tr("Function Entry: %1").arg(function), false); });
-                },
-                Qt::DirectConnection);
-        connect(sim, qOverload<const QString &>(&SimgridSimulation::functionExit), this,
-                [this](const QString &function) {
-                    handle([&] { lines(WindowTexts::tr("Function Exit: %1").arg(function), false); });
-                },
-                Qt::DirectConnection);
+        on(qOverload<const QString &>(&SimgridSimulation::functionEntry), [](const QString &function) {
+            return TraceEvent::functionCall(SimulationEvent::FunctionEntry, function);
+        });
+        on(qOverload<const QString &>(&SimgridSimulation::functionExit), [](const QString &function) {
+            return TraceEvent::functionCall(SimulationEvent::FunctionExit, function);
+        });
     }
 }
 
-void HeadlessRun::progress(int kind, const QString &host, const QString &argument, const QString &second)
+// What the output panel shows of a trace event: a progress line at its host, a function call.
+void HeadlessRun::trace(TraceEvent *made)
 {
-    if (!flags.showSimulationProgressOutputWindow)
-        return;
-    lines(WindowTexts::tr("%1: %2").arg(host, SimulationDisplay::progressText(kind, argument, second)), false);
+    const std::unique_ptr<TraceEvent> event(made);
+    handle([&] {
+        event->setTime(now());
+        recorder.add(*event);
+        const int kind = event->kind();
+        if (event->isProgress() && flags.showSimulationProgressOutputWindow)
+            lines(WindowTexts::tr("%1: %2").arg(event->name(), event->text()), false);
+        else if (kind == SimulationEvent::FunctionEntry || kind == SimulationEvent::FunctionExit)
+            lines(event->text(), false);
+    });
 }
 
 // Every line goes into the record; the display flags decide which are shown.
@@ -156,7 +136,7 @@ void HeadlessRun::outputText(const QString &text, bool error)
     const QStringList complete = (error ? errorLines : outputLines).append(text);
     for (const QString &line : complete) {
         handle([&] {
-            runRecord.addOutput(line, now(), error);
+            recorder.addOutput(line, now(), error);
             if (shown)
                 lines(line, error);
         });
@@ -168,6 +148,7 @@ HeadlessRun::Outcome HeadlessRun::run(const QString &script, const QString &plat
     finishedError = true;
     finishedStopped = false;
     finishedRetCode = -1;
+    recorder.begin(hostNames);
     QEventLoop loop;
     connect(simulation.get(), &QThread::finished, &loop, &QEventLoop::quit);
     simulation->startSimulation(script, platform, deployment);
@@ -181,7 +162,7 @@ HeadlessRun::Outcome HeadlessRun::run(const QString &script, const QString &plat
     outcome.retCode = finishedRetCode;
     // The clock the run reached; the tools module keeps it until the next run starts.
     outcome.simulatedTime = now();
-    runRecord.finish(outcome.simulatedTime);
+    recorder.finish(outcome.simulatedTime);
     return outcome;
 }
 
@@ -239,39 +220,28 @@ bool HeadlessRun::writeGraphsCsv(QIODevice *device) const
 
 void HeadlessRun::setComponentMessage(const char *name, const char *message)
 {
-    const QString component = QString::fromUtf8(name);
-    const QString text = QString::fromUtf8(message);
-    handle([&] { runRecord.addMessage(component, text, now()); });
+    request(SimulationEvent::ComponentMessage, name, QString::fromUtf8(message));
 }
 
 void HeadlessRun::setComponentRedLevel(const char *name, int level)
 {
-    const QString component = QString::fromUtf8(name);
-    handle([&] {
-        // A component's level never goes below 0, as on the drawing.
-        redLevels[component] = qMax(level, 0);
-        runRecord.addRedLevel(component, redLevels[component], now());
-    });
+    request(SimulationEvent::ComponentRedLevel, name, QString(), level);
 }
 
 void HeadlessRun::incComponentRedLevel(const char *name)
 {
-    const QString component = QString::fromUtf8(name);
-    handle([&] {
-        const int level = redLevels.value(component) + 5;
-        redLevels[component] = level;
-        runRecord.addRedLevel(component, level, now());
-    });
+    request(SimulationEvent::IncComponentRedLevel, name);
 }
 
 void HeadlessRun::decComponentRedLevel(const char *name)
 {
+    request(SimulationEvent::DecComponentRedLevel, name);
+}
+
+void HeadlessRun::request(int kind, const char *name, const QString &text, int value)
+{
     const QString component = QString::fromUtf8(name);
-    handle([&] {
-        const int level = qMax(redLevels.value(component) - 5, 0);
-        redLevels[component] = level;
-        runRecord.addRedLevel(component, level, now());
-    });
+    handle([&] { recorder.addComponentRequest(kind, component, text, value, now()); });
 }
 
 void HeadlessRun::scriptStdoutMsg(const char *msg)

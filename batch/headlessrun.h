@@ -5,12 +5,14 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
 #include "graphs/runrecord.h"
+#include "simulation/runrecorder.h"
 #include "simulation/linebuffer.h"
 #include "simulation/simgridsimulationinterface.h"
 #include "simulation/simulationdisplay.h"
@@ -18,12 +20,14 @@
 class QIODevice;
 class SimgridSimulation;
 class SimulationGraphic;
+class TraceEvent;
 
 // Runs a template script without a window: the same simulation object, trace callbacks and
-// script API as a run from the window. The lines the output panel would show (by the run's
-// display flags) come out through the line handler; everything the run did, component
-// messages and red levels included, goes into a run record with the simulated time of each
-// event; the graphs the script builds are kept until this object goes.
+// script API as a run from the window, and the same record of the run (RunRecorder). The
+// lines the output panel would show (by the run's display flags) come out through the line
+// handler; everything the run did, component messages and red levels included, goes into the
+// record with the simulated time of each event; the graphs the script builds are kept until
+// this object goes.
 //
 // Events are handled one at a time on the thread that delivers them (the simulation thread,
 // or this object's while the script side is prepared), with the simulated time of the event
@@ -49,6 +53,8 @@ public:
 
     // Prepares the script side once; false after messages handed to the line handler.
     bool prepare();
+    // The hosts of the record, in the order of the network's grid nodes.
+    void setHosts(const QStringList &hosts) { hostNames = hosts; }
     // Runs main(platform, deployment) of the script and returns when the run has ended,
     // processing events meanwhile.
     Outcome run(const QString &script, const QString &platform, const QString &deployment);
@@ -56,7 +62,9 @@ public:
     void stop();
     bool isRunning() const;
 
-    const RunRecord &record() const { return runRecord; }
+    const RunRecord &record() const { return recorder.record(); }
+    // The record with its statistics; read after the run.
+    const RunRecorder &runRecorder() const { return recorder; }
     const QList<SimulationGraphic *> &graphics() const { return graphicList; }
     // Every point of every graph: graph title, curve name, x, y, one row per point, under a
     // header row. False when the device refused a write.
@@ -79,8 +87,9 @@ private:
     void connectSimulation();
     // Runs work at once, one piece of work at a time.
     void handle(const std::function<void()> &work);
-    void progress(int kind, const QString &host, const QString &argument = QString(),
-                  const QString &second = QString());
+    // Records a trace event of the run and shows what the output panel would; takes it.
+    void trace(TraceEvent *event);
+    void request(int kind, const char *name, const QString &text = QString(), int value = 0);
     void outputText(const QString &text, bool error);
     double now() const;
 
@@ -89,8 +98,8 @@ private:
     std::unique_ptr<SimgridSimulation> simulation;
     // Touched under handling only, while a run goes on.
     QMutex handling;
-    RunRecord runRecord;
-    QHash<QString, int> redLevels;
+    RunRecorder recorder;
+    QStringList hostNames;
     // Owned. Filled by the script on the simulation thread; read only after the run.
     QList<SimulationGraphic *> graphicList;
     LineBuffer outputLines;

@@ -1,18 +1,19 @@
 #include "batch/singlerun.h"
 
-#include <malloc.h>
-
-#include "model/routingrule.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include "batch/headlessrun.h"
 #include "batch/networkfile.h"
 #include "editor/editingcontext.h"
+#include "model/gridnode.h"
+#include "model/itemqueries.h"
+#include "model/routingrule.h"
 #include "model/windowtexts.h"
 #include "platform/networkcheck.h"
 #include "platform/platformgenerator.h"
@@ -139,19 +140,28 @@ int SingleRun::exec()
         return fail(QString(platform.error).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     for (const QString &text : platform.unreachable.messageLines())
         line(text);
-    // The run needs the platform file, not the drawing: what the drawing took goes back to the
-    // system before the simulation takes its own.
+    // The run needs the platform file and the names of the hosts, not the drawing: what the
+    // drawing took goes back to the system before the simulation takes its own.
+    QStringList hostNames;
+    for (DesignerItem *item : ItemQueries::itemsOfType(context.scene(), GridNode::Type))
+        hostNames << static_cast<GridNode *>(item)->name();
     context.clearNetwork();
     ::malloc_trim(0);
 
     HeadlessRun run(SimulationDisplay::flagsFor(QString()), [this](const QString &text, bool) { line(text); });
     if (!run.prepare())
         return fail(WindowTexts::tr("Cannot initialize."));
+    run.setHosts(hostNames);
     headless = &run;
     const HeadlessRun::Outcome outcome =
         interrupts ? HeadlessRun::Outcome() : run.run(request.script, platform.path, request.deployment);
     headless = nullptr;
     result.simulatedTime = outcome.simulatedTime;
+    // The run's statistics, as the window ends its output with them.
+    if (run.runRecorder().eventCount() > 0) {
+        for (const QString &text : run.runRecorder().summaryLines())
+            line(text);
+    }
     if (outcome.stopped || interrupts)
         line(WindowTexts::tr("\nUser Break.\n"));
     else

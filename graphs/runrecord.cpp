@@ -54,6 +54,14 @@ qint32 RunRecord::intern(const QString &text)
     return number;
 }
 
+// Printed lines are seldom alike, and a run may print millions: each is kept as it is, without
+// the look-up that names share, whose table would otherwise grow by a line at a time.
+qint32 RunRecord::keep(const QString &text)
+{
+    names.append(text);
+    return qint32(names.size() - 1);
+}
+
 RunRecord::HostEntry &RunRecord::hostEntry(qint32 host)
 {
     auto found = hostEntries.find(host);
@@ -257,7 +265,7 @@ qint64 RunRecord::addOutput(const QString &line, double time, bool error)
     Event e;
     e.kind = error ? ErrorOutput : Output;
     e.start = time;
-    e.text = intern(line);
+    e.text = keep(line);
     return append(e);
 }
 

@@ -147,6 +147,7 @@ private:
     };
 
     qint32 intern(const QString &text);
+    qint32 keep(const QString &text);
     HostEntry &hostEntry(qint32 host);
     qint64 append(const Event &e);
     void dropOldest();

@@ -212,6 +212,7 @@ void RunController::updateSimulationTime()
 
 void RunController::reportEnd()
 {
+    recordUnshown();
     runAnalysis.finish(lastTime);
     Q_EMIT recordChanged();
     if (runAnalysis.eventCount() > 0) {
@@ -335,29 +336,78 @@ void RunController::simulationFinished(bool stoppedFlag, bool errorFlag)
 
 void RunController::present(SimulationEvent *event)
 {
+    recordUnshown();
+    if (const auto *trace = dynamic_cast<const TraceEvent *>(event))
+        runAnalysis.add(*trace);
+    else
+        recordRequest(*event);
     simulationDisplay.show(*event);
     if (paintThrottle)
         paintThrottle->noteChange();
-    if (const auto *trace = dynamic_cast<const TraceEvent *>(event))
-        runAnalysis.add(*trace);
+}
+
+void RunController::recordRequest(const SimulationEvent &event)
+{
+    const double time = simulationObject->eventClock();
+    switch (event.kind()) {
+    case SimulationEvent::OutputLine:
+    case SimulationEvent::ErrorLine:
+        runAnalysis.addOutput(event.text(), time, event.kind() == SimulationEvent::ErrorLine);
+        break;
+    case SimulationEvent::ComponentMessage:
+    case SimulationEvent::ComponentRedLevel:
+    case SimulationEvent::IncComponentRedLevel:
+    case SimulationEvent::DecComponentRedLevel:
+        runAnalysis.addComponentRequest(event.kind(), event.name(), event.text(), event.value(), time);
+        break;
+    default:
+        break;
+    }
+}
+
+void RunController::keepUnshown(int kind, const QString &name, const QString &text, int value)
+{
+    const QMutexLocker lock(&unshownMutex);
+    unshown.append({kind, name, text, value, simulationObject->eventClock()});
+}
+
+void RunController::recordUnshown()
+{
+    QList<Unshown> taken;
+    {
+        const QMutexLocker lock(&unshownMutex);
+        taken.swap(unshown);
+    }
+    for (const Unshown &u : std::as_const(taken)) {
+        if (u.kind == SimulationEvent::OutputLine || u.kind == SimulationEvent::ErrorLine)
+            runAnalysis.addOutput(u.text, u.time, u.kind == SimulationEvent::ErrorLine);
+        else
+            runAnalysis.addComponentRequest(u.kind, u.name, u.text, u.value, u.time);
+    }
 }
 
 void RunController::scriptOutput(const QString &text)
 {
-    if (!simulationDisplay.flags().showSimulationOutput)
-        return;
+    const bool shown = simulationDisplay.flags().showSimulationOutput;
     const QStringList lines = outputLines.append(text);
-    for (const QString &line : lines)
-        deliver(new SimulationEvent(SimulationEvent::OutputLine, QString(), line));
+    for (const QString &line : lines) {
+        if (shown)
+            deliver(new SimulationEvent(SimulationEvent::OutputLine, QString(), line));
+        else
+            keepUnshown(SimulationEvent::OutputLine, QString(), line);
+    }
 }
 
 void RunController::scriptError(const QString &text)
 {
-    if (!simulationDisplay.flags().showSimulationErrors)
-        return;
+    const bool shown = simulationDisplay.flags().showSimulationErrors;
     const QStringList lines = errorLines.append(text);
-    for (const QString &line : lines)
-        deliver(new SimulationEvent(SimulationEvent::ErrorLine, QString(), line));
+    for (const QString &line : lines) {
+        if (shown)
+            deliver(new SimulationEvent(SimulationEvent::ErrorLine, QString(), line));
+        else
+            keepUnshown(SimulationEvent::ErrorLine, QString(), line);
+    }
 }
 
 void RunController::shutdown()

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,9 @@ public:
 
     // Hands an event to the GUI thread and waits until it has been shown; on the GUI thread
     // the event is shown at once. Takes ownership of event.
+    // Simulation thread: records a line or a component request that the display does not
+    // show, at the run's clock, before the next event shown.
+    void keepUnshown(int kind, const QString &name, const QString &text, int value = 0);
     void deliver(SimulationEvent *event) { hold.deliver(event); }
     // GUI thread: shows a delivered event (when a paced run's pace allows), then pauses or
     // releases its sender.
@@ -138,6 +142,10 @@ private:
     void announceRun(const QString &tempEntry, const QString &scriptFile);
     // Shows an event: in the display, and for a trace event in the analysis.
     void present(SimulationEvent *event);
+    // Records what was kept (GUI thread).
+    void recordUnshown();
+    // Records a shown event that is not a trace event, at the clock of the run.
+    void recordRequest(const SimulationEvent &event);
 
     EditingContext *document;
     DocumentController *documents;
@@ -168,4 +176,18 @@ private:
 
     LineBuffer outputLines;
     LineBuffer errorLines;
+
+    // What the display does not show (lines and component requests its flags leave out) goes
+    // into the record all the same, at its simulated time, before the next event shown.
+    struct Unshown {
+        int kind;
+        QString name;
+        QString text;
+        int value;
+        double time;
+    };
+    // Shared with the simulation thread, which appends; the GUI thread takes them.
+    QMutex unshownMutex;
+    QList<Unshown> unshown;
 };
+

@@ -16,30 +16,33 @@ bool ScriptHost::showsCustomProgress() const
     return run->display().flags().customSimulationProgress;
 }
 
-void ScriptHost::setComponentMessage(const char *name, const char *message)
+// Shown when the preferences show the script's own progress; recorded in any case.
+void ScriptHost::request(int kind, const char *name, const QString &text, int value)
 {
     if (showsCustomProgress())
-        run->deliver(new SimulationEvent(SimulationEvent::ComponentMessage, QString::fromUtf8(name),
-                                         QString::fromUtf8(message)));
+        run->deliver(new SimulationEvent(kind, QString::fromUtf8(name), text, value));
+    else
+        run->keepUnshown(kind, QString::fromUtf8(name), text, value);
+}
+
+void ScriptHost::setComponentMessage(const char *name, const char *message)
+{
+    request(SimulationEvent::ComponentMessage, name, QString::fromUtf8(message));
 }
 
 void ScriptHost::setComponentRedLevel(const char *name, int level)
 {
-    if (showsCustomProgress())
-        run->deliver(
-            new SimulationEvent(SimulationEvent::ComponentRedLevel, QString::fromUtf8(name), QString(), level));
+    request(SimulationEvent::ComponentRedLevel, name, QString(), level);
 }
 
 void ScriptHost::incComponentRedLevel(const char *name)
 {
-    if (showsCustomProgress())
-        run->deliver(new SimulationEvent(SimulationEvent::IncComponentRedLevel, QString::fromUtf8(name), QString()));
+    request(SimulationEvent::IncComponentRedLevel, name);
 }
 
 void ScriptHost::decComponentRedLevel(const char *name)
 {
-    if (showsCustomProgress())
-        run->deliver(new SimulationEvent(SimulationEvent::DecComponentRedLevel, QString::fromUtf8(name), QString()));
+    request(SimulationEvent::DecComponentRedLevel, name);
 }
 
 void ScriptHost::scriptStdoutMsg(const char *msg)

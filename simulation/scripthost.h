@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include "simulation/simgridsimulationinterface.h"
 
@@ -31,6 +32,7 @@ public:
 
 private:
     bool showsCustomProgress() const;
+    void request(int kind, const char *name, const QString &text = QString(), int value = 0);
 
     RunController *run;
     // Owned. Filled by the script on the simulation thread during a run without a lock; the

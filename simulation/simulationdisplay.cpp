@@ -1,3 +1,4 @@
+#include "simulation/runrecorder.h"
 #include "simulation/simulationdisplay.h"
 
 #include <QGraphicsScene>
@@ -156,13 +157,9 @@ void SimulationDisplay::showComponentRequest(const SimulationEvent &event)
         target->setMessage(event.text());
         break;
     case SimulationEvent::ComponentRedLevel:
-        target->setRedLevel(event.value());
-        break;
     case SimulationEvent::IncComponentRedLevel:
-        target->setRedLevel(target->redLevel() + 5);
-        break;
     case SimulationEvent::DecComponentRedLevel:
-        target->setRedLevel(target->redLevel() - 5);
+        target->setRedLevel(RunRecorder::redLevelAfter(event.kind(), target->redLevel(), event.value()));
         break;
     }
     scene->update(QRectF());

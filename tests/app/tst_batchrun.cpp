@@ -1,17 +1,22 @@
 #include <QApplication>
+#include <QBuffer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "app/netsmith.h"
 #include "batch/runprocess.h"
 #include "settings/settingsstore.h"
+#include "simulation/runanalysis.h"
+#include "simulation/runcontroller.h"
 #include "support/runwindow.h"
 #include "support/testsettings.h"
 
 // tarvello-run prints the lines the window's output panel shows for a run of the same
-// template on the same network, under the same preferences (it reads the same settings).
+// template on the same network, under the same preferences (it reads the same settings), and
+// keeps the same record of the run: the same events CSV, row for row.
 class TstBatchRun : public QObject
 {
     Q_OBJECT
@@ -63,19 +68,32 @@ void TstBatchRun::sameLinesAsTheWindow()
     QVERIFY2(running > 0, qPrintable(window.join('\n')));
     window = window.mid(running + 1);
     QVERIFY(window.contains("Main function returned 0"));
-    // The window adds the run's statistics, a line and one per host (its wall time differs
-    // from run to run); tarvello-run prints none.
-    const qsizetype statistics = window.indexOf(QRegularExpression("Run statistics: .*"));
-    QVERIFY2(statistics > 0, qPrintable(window.join('\n')));
-    window.remove(statistics, 1 + 3);
+    QByteArray windowEvents;
+    {
+        QBuffer buffer(&windowEvents);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(f.window().runController()->analysis().record().writeCsv(&buffer));
+    }
 
+    QTemporaryDir folder;
+    const QString events = folder.filePath("events.csv");
     const RunProcess::Result result =
-        RunProcess::run({RunWindow::examplesDir() + "/grid.net", scriptPath, deployPath});
+        RunProcess::run({RunWindow::examplesDir() + "/grid.net", scriptPath, deployPath, "--events", events});
     QCOMPARE(result.exitCode, 0);
     QStringList batch = result.outLines();
     // The printed text ends with a line feed; the panel's last paragraph has none.
     QCOMPARE(batch.takeLast(), QString());
+    // Both end with the run's statistics, a line and one per host; only the wall time differs.
+    const QRegularExpression wallTime(" in [0-9.]+ s, ");
+    for (QStringList *lines : {&window, &batch})
+        lines->replaceInStrings(wallTime, " in (wall time) s, ");
+    QVERIFY2(batch.filter(QRegularExpression("^Run statistics: ")).size() == 1, qPrintable(batch.join('\n')));
     QCOMPARE(batch, window);
+
+    const QStringList windowRows = QString::fromUtf8(windowEvents).split('\n');
+    const QStringList batchRows = QString::fromUtf8(RunProcess::readFile(events)).split('\n');
+    QVERIFY(windowRows.size() > 10);
+    QCOMPARE(batchRows, windowRows);
 }
 
 QTEST_MAIN(TstBatchRun)
