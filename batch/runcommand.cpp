@@ -28,7 +28,9 @@ const char description[] =
     "  tarvello-run --sweep SWEEP.toml [--out DIR] [--jobs N | --slurm [--no-wait]]\n"
     "      Runs every combination of the sweep's parameters, each in its own folder of\n"
     "      DIR, then writes DIR/summary.csv. Run the same command again after an\n"
-    "      interruption: finished runs are skipped. A sweep file:\n"
+    "      interruption: finished runs are skipped, unless what defines them (files,\n"
+    "      parameters, Tarvello) changed since or their worker was lost; --fresh runs\n"
+    "      them all again. A sweep file:\n"
     "          network = \"grid.net\"\n"
     "          template = \"master_worker.py\"\n"
     "          deployment = \"master_worker_deployment.xml\"\n"
@@ -89,6 +91,11 @@ struct CommandLine {
                                                         "folder being on a path all nodes share, and waits for it.")};
     const QCommandLineOption noWaitOption{QStringLiteral("no-wait"),
                                           RunCommand::tr("With --slurm: submits and returns at once.")};
+    const QCommandLineOption jobsForceOption{QStringLiteral("jobs-force"),
+                                             RunCommand::tr("Lets --jobs start more workers than the machine has "
+                                                            "cores.")};
+    const QCommandLineOption freshOption{QStringLiteral("fresh"),
+                                         RunCommand::tr("Runs every run of a sweep again, whatever its folder holds.")};
     const QCommandLineOption summaryOption{QStringLiteral("summary"),
                                            RunCommand::tr("Writes the summary.csv of a sweep from what its folder "
                                                           "holds, running nothing.")};
@@ -122,7 +129,8 @@ CommandLine::CommandLine()
     taskOption.setFlags(QCommandLineOption::HiddenFromHelp);
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({outOption, setOption, routingOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
-                       slurmOption, noWaitOption, summaryOption, exportOption, taskOption, workerOption});
+                       jobsForceOption, slurmOption, noWaitOption, freshOption, summaryOption, exportOption, taskOption,
+                       workerOption});
     parser.addPositionalArgument(QStringLiteral("NETWORK.net"), RunCommand::tr("The network to run on."));
     parser.addPositionalArgument(QStringLiteral("TEMPLATE.py"), RunCommand::tr("The template script to run."));
     parser.addPositionalArgument(QStringLiteral("DEPLOYMENT.xml"),
@@ -184,7 +192,8 @@ int RunCommand::exec(const QStringList &arguments)
     const QStringList positional = line.parser.positionalArguments();
     const QString outDir = absolute(line.value(line.outOption));
     const bool sweepMode = line.isSet(line.sweepOption);
-    for (const QCommandLineOption &option : {line.jobsOption, line.slurmOption, line.noWaitOption, line.summaryOption}) {
+    for (const QCommandLineOption &option : {line.jobsOption, line.jobsForceOption, line.slurmOption, line.noWaitOption,
+                                             line.freshOption, line.summaryOption}) {
         if (!sweepMode && line.isSet(option))
             return usageError(tr("--%1 goes with --sweep.").arg(option.names().constFirst()));
     }
@@ -230,10 +239,19 @@ int RunCommand::exec(const QStringList &arguments)
             if (!ok || options.jobs < 1)
                 return usageError(
                     tr("--jobs takes a whole number of 1 or more, not '%1'.").arg(line.value(line.jobsOption)));
+            // Each worker holds a simulation of its own: more of them than cores only share the
+            // cores, at the memory of each.
+            const int cores = QThread::idealThreadCount();
+            if (options.jobs > cores && !line.isSet(line.jobsForceOption))
+                return usageError(tr("--jobs %1 is more than the %2 cores of this machine; each worker holds a "
+                                     "simulation of its own (about 90 MB). Add --jobs-force to start that many.")
+                                      .arg(options.jobs)
+                                      .arg(cores));
         }
         options.slurm = line.isSet(line.slurmOption);
         options.noWait = line.isSet(line.noWaitOption);
         options.summaryOnly = line.isSet(line.summaryOption);
+        options.fresh = line.isSet(line.freshOption);
         options.routing = routing;
         enterProgramFolder();
         SweepCommand command(options, out, err);

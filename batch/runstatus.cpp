@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const stateNames[] = {"succeeded", "failed", "refused", "lost", "not finished"};
+const char *const stateNames[] = {"succeeded", "failed", "refused", "lost", "outdated", "not finished"};
 
 } // namespace
 
@@ -30,6 +30,8 @@ QByteArray RunStatus::toJson() const
         {QStringLiteral("wallTime"), wallTime},
         {QStringLiteral("message"), message},
     };
+    if (!definition.isEmpty())
+        object.insert(QStringLiteral("definition"), definition);
     // JSON has no NaN: an unknown simulated time is left out.
     if (!std::isnan(simulatedTime))
         object.insert(QStringLiteral("simulatedTime"), simulatedTime);
@@ -61,6 +63,7 @@ bool RunStatus::fromJson(const QByteArray &json, RunStatus *status, QString *err
         read.parameters.append({pair.at(0).toString(), pair.at(1).toString()});
     }
     read.state = State(state);
+    read.definition = object.value(QLatin1String("definition")).toString();
     read.exitCode = object.value(QLatin1String("exitCode")).toInt(-1);
     read.simulatedTime = object.value(QLatin1String("simulatedTime")).toDouble(std::nan(""));
     read.wallTime = object.value(QLatin1String("wallTime")).toDouble();

@@ -20,6 +20,8 @@ public:
         Failed,     // the run went wrong: exit code 1
         Refused,    // bad arguments or a network that fails the check: exit code 2
         Lost,       // the process ended without saying how (killed, crashed, cancelled)
+        Outdated,   // it ended, but under an earlier definition of the run: its network,
+                    // template or deployment, its parameters or Tarvello have changed since
         NotFinished // not run yet, or interrupted: there is no status file
     };
 
@@ -35,6 +37,8 @@ public:
     double wallTime = 0;
     // Why it failed, in one line; empty when it succeeded.
     QString message;
+    // The digest of what defined the run (SweepPlan::definitionOf); empty for a run on its own.
+    QString definition;
 
     static QString stateName(State state);
 

@@ -1,6 +1,7 @@
 #include "batch/sweepcommand.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -72,11 +73,25 @@ int SweepCommand::exec()
     if (!plan.save(QDir(options.outDir).filePath(planFileName()), &error))
         return refuse(error);
 
-    QList<int> pending;
-    for (const RunStatus &status : SweepSummary::collect(plan, options.outDir)) {
-        if (status.state == RunStatus::NotFinished)
-            pending << status.run;
+    if (options.fresh) {
+        for (int run = 0; run < plan.runCount(); ++run)
+            QFile::remove(QDir(options.outDir).filePath(SweepPlan::runFolderName(run, plan.runCount()) + QLatin1Char('/')
+                                                        + statusFileName));
     }
+    // Runs of an earlier definition, and runs lost with their worker, run again.
+    QList<int> pending;
+    int outdated = 0;
+    for (const RunStatus &status : SweepSummary::collect(plan, options.outDir)) {
+        if (status.state == RunStatus::NotFinished || status.state == RunStatus::Lost
+            || status.state == RunStatus::Outdated)
+            pending << status.run;
+        outdated += status.state == RunStatus::Outdated ? 1 : 0;
+    }
+    if (outdated > 0)
+        *out << tr("%1 of the runs ran under an earlier definition (their files, parameters or Tarvello have "
+                   "changed since): they run again.")
+                    .arg(outdated)
+             << '\n';
     const int alreadyDone = plan.runCount() - int(pending.size());
     if (pending.isEmpty()) {
         *out << tr("Every run of this sweep has finished already.") << '\n';
@@ -107,6 +122,7 @@ void SweepCommand::noteLostRun(int run, const QString &reason)
     status.parameters = plan.parametersOf(run);
     status.state = RunStatus::Lost;
     status.message = reason;
+    status.definition = plan.definitionOf(run);
     const QDir folder(QDir(options.outDir).filePath(SweepPlan::runFolderName(run, plan.runCount())));
     QString error;
     if (!folder.mkpath(QStringLiteral(".")) || !status.save(folder.filePath(statusFileName), &error))
@@ -283,6 +299,8 @@ int SweepCommand::runTask(const SweepPlan &taskPlan, int run, const QString &out
     // An older status of this folder no longer says anything about this run.
     QFile::remove(folder.filePath(statusFileName));
 
+    // What defines the run as it starts: a file changed while it runs makes it outdated.
+    const QString definition = taskPlan.definitionOf(run);
     SingleRun single(taskPlan.requestOf(run, folder.path()), out, err);
     *current = &single;
     const int code = single.exec();
@@ -292,6 +310,7 @@ int SweepCommand::runTask(const SweepPlan &taskPlan, int run, const QString &out
     RunStatus status = single.status();
     status.run = run;
     status.parameters = taskPlan.parametersOf(run);
+    status.definition = definition;
     if (!status.save(folder.filePath(statusFileName), &error)) {
         *err << "tarvello-run: " << error << '\n';
         return 1;

@@ -31,6 +31,8 @@ public:
         bool summaryOnly = false;
         // The routing rule of every run, over the sweep file's; empty: the sweep file's.
         QString routing;
+        // Every run runs again, whatever the folder holds.
+        bool fresh = false;
     };
 
     SweepCommand(const Options &options, QTextStream *out, QTextStream *err);

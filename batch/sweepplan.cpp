@@ -4,6 +4,9 @@
 
 #include "model/routingrule.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -270,4 +273,35 @@ QString SweepPlan::runFolderName(int run, int runCount)
 {
     const int width = qMax(3, int(QString::number(runCount).size()));
     return QStringLiteral("run-%1").arg(run + 1, width, 10, QLatin1Char('0'));
+}
+
+QString SweepPlan::definitionOf(int run) const
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const auto add = [&digest](const QString &label, const QByteArray &value) {
+        digest.addData(label.toUtf8() + ' ' + QByteArray::number(value.size()) + '\n');
+        digest.addData(value);
+        digest.addData("\n");
+    };
+    add(QStringLiteral("tarvello"), QByteArrayLiteral(TARVELLO_VERSION));
+    add(QStringLiteral("routing"), routing.toUtf8());
+    const SingleRun::Request request = requestOf(run, QString());
+    for (const PropertyOverride &override : request.overrides)
+        add(QStringLiteral("set"), override.text().toUtf8());
+    const QPair<QString, QString> files[] = {{QStringLiteral("network"), request.network},
+                                             {QStringLiteral("template"), request.script},
+                                             {QStringLiteral("deployment"), request.deployment}};
+    for (const auto &[label, path] : files) {
+        if (path.isEmpty())
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            QCryptographicHash contents(QCryptographicHash::Sha256);
+            contents.addData(&file);
+            add(label + QLatin1Char(' ') + path, contents.result());
+        } else {
+            add(label + QLatin1Char(' ') + path, QByteArrayLiteral("(missing)"));
+        }
+    }
+    return QString::fromLatin1(digest.result().toHex());
 }

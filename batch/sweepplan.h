@@ -57,6 +57,10 @@ public:
     QList<QPair<QString, QString>> parametersOf(int run) const;
     // What the run does, with its outputs in outDir.
     SingleRun::Request requestOf(int run, const QString &outDir) const;
+    // A digest of everything that defines a run, as it is now: the contents of its network,
+    // template and deployment files, its parameters, the routing rule and Tarvello's version.
+    // A run whose status holds another one ran under an earlier definition.
+    QString definitionOf(int run) const;
     // The folder of a run under the sweep's output folder: run-001, run-002, ...
     static QString runFolderName(int run, int runCount);
 

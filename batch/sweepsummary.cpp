@@ -20,6 +20,10 @@ QList<RunStatus> SweepSummary::collect(const SweepPlan &plan, const QString &out
         if (!found || status.parameters != plan.parametersOf(run)) {
             status = RunStatus();
             status.state = RunStatus::NotFinished;
+        } else if (status.definition != plan.definitionOf(run)) {
+            status.state = RunStatus::Outdated;
+            status.message = tr("ran under an earlier definition of the run: its files, parameters or Tarvello "
+                                "have changed since");
         }
         status.run = run;
         status.parameters = plan.parametersOf(run);
@@ -78,6 +82,8 @@ QString SweepSummary::countText(const QList<RunStatus> &runs)
         parts << tr("%1 failed").arg(failed);
     if (counts[RunStatus::Refused])
         parts << tr("%1 refused").arg(counts[RunStatus::Refused]);
+    if (counts[RunStatus::Outdated])
+        parts << tr("%1 of an earlier definition").arg(counts[RunStatus::Outdated]);
     if (counts[RunStatus::NotFinished])
         parts << tr("%1 not finished").arg(counts[RunStatus::NotFinished]);
     return tr("%1 runs: %2").arg(runs.size()).arg(parts.join(QStringLiteral(", ")));

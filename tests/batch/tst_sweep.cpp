@@ -1,4 +1,5 @@
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -23,6 +24,10 @@ private Q_SLOTS:
     void runsOfOneWorkerShareNothing();
     void deadWorkerTakesOnlyItsRun();
     void interruptedSweepResumes();
+    void redefinedRunsRunAgain_data();
+    void redefinedRunsRunAgain();
+    void lostRunRunsAgain();
+    void jobsBeyondTheCoresAreRefused();
 
 private:
     QString path(const QString &name) const { return folder.filePath(name); }
@@ -312,6 +317,136 @@ def stop():
     const RunProcess::Result third = RunProcess::run({"--sweep", sweep, "--out", out});
     QCOMPARE(third.exitCode, 0);
     QVERIFY(third.out.startsWith("Every run of this sweep has finished already."));
+}
+
+// A sweep run again in the same folder reruns exactly the runs whose definition changed: a
+// changed file (network, template, deployment) touches every run, a changed parameter value
+// the runs that have it; --fresh reruns them all.
+void TstSweep::redefinedRunsRunAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("rerun"); // run numbers from 0
+    QTest::addColumn<QString>("said");
+
+    QTest::addRow("nothing changed") << "none" << QStringList() << QList<int>() << "Every run of this sweep has finished already.";
+    QTest::addRow("deployment changed") << "deployment" << QStringList() << QList<int>{0, 1}
+                                        << "2 of the runs ran under an earlier definition";
+    QTest::addRow("template changed") << "template" << QStringList() << QList<int>{0, 1}
+                                      << "2 of the runs ran under an earlier definition";
+    QTest::addRow("network changed") << "network" << QStringList() << QList<int>{0, 1}
+                                     << "2 of the runs ran under an earlier definition";
+    QTest::addRow("one value changed") << "parameter" << QStringList() << QList<int>{1}
+                                       << "1 of 2 runs have finished already; running the 1 others.";
+    QTest::addRow("--fresh") << "none" << QStringList{"--fresh"} << QList<int>{0, 1} << QString();
+}
+
+void TstSweep::redefinedRunsRunAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, rerun);
+    QFETCH(QString, said);
+
+    QTemporaryDir work;
+    const auto file = [&work](const QString &name) { return work.filePath(name); };
+    QVERIFY(QFile::copy(RunProcess::examples() + "/grid.net", file("grid.net")));
+    RunProcess::writeFile(file("compute.py"), RunProcess::computeTemplate);
+    RunProcess::writeFile(file("alpha.xml"), RunProcess::computeDeployment("Alpha", "1e9"));
+    const auto writeSweep = [&](const QString &powers) {
+        return RunProcess::writeFile(file("sweep.toml"),
+                                     QStringLiteral("network = \"grid.net\"\ntemplate = \"compute.py\"\n"
+                                                    "deployment = \"alpha.xml\"\n[parameters]\n\"Alpha.power\" = [%1]\n")
+                                         .arg(powers)
+                                         .toUtf8());
+    };
+    const QString sweep = writeSweep("1e9, 2e9");
+    const QString out = file("results");
+    QCOMPARE(RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out}).exitCode, 0);
+    QByteArray before[2];
+    for (int run = 0; run < 2; ++run)
+        before[run] = RunProcess::readFile(out + QStringLiteral("/run-00%1/status.json").arg(run + 1));
+
+    // Each change doubles what Alpha computes, or its power for the second run.
+    if (change == QLatin1String("deployment")) {
+        RunProcess::writeFile(file("alpha.xml"), RunProcess::computeDeployment("Alpha", "2e9"));
+    } else if (change == QLatin1String("template")) {
+        RunProcess::writeFile(file("compute.py"), QByteArray(RunProcess::computeTemplate)
+                                                      .replace("this_actor.execute(float(flops))",
+                                                               "this_actor.execute(2 * float(flops))"));
+    } else if (change == QLatin1String("network")) {
+        QByteArray network = RunProcess::readFile(file("grid.net"));
+        network.replace("<name value=\"Alpha\"/>", "<name value=\"Alpha\"/><!-- moved -->");
+        RunProcess::writeFile(file("grid.net"), network);
+    } else if (change == QLatin1String("parameter")) {
+        writeSweep("1e9, 4e9");
+    }
+    const RunProcess::Result again = RunProcess::run(QStringList{"--sweep", sweep, "--jobs", "1", "--out", out} + options);
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.out.contains(said), qPrintable(again.out));
+    for (int run = 0; run < 2; ++run) {
+        const QByteArray now = RunProcess::readFile(out + QStringLiteral("/run-00%1/status.json").arg(run + 1));
+        // A run that ran again has a new status (its wall time differs), the others the same.
+        QCOMPARE(now != before[run], rerun.contains(run));
+    }
+    const QList<QStringList> rows = summaryRows(out);
+    QCOMPARE(rows.size(), 3);
+    for (int run = 1; run <= 2; ++run)
+        QCOMPARE(rows.at(run).value(3), QStringLiteral("succeeded"));
+    const double doubled = change == QLatin1String("deployment") || change == QLatin1String("template") ? 2 : 1;
+    QCOMPARE(rows.at(1).value(5).toDouble(), doubled * 1.0);
+    QCOMPARE(rows.at(2).value(5).toDouble(), change == QLatin1String("parameter") ? 0.25 : doubled * 0.5);
+}
+
+// A run lost with its worker runs again the next time, and only it.
+void TstSweep::lostRunRunsAgain()
+{
+    const QString marker = path("lost-once");
+    const QString sweep = writeAlphaSweep("lostonce", QStringLiteral(R"(import os
+import signal
+import gridsim
+from simgrid import this_actor
+
+
+def compute(flops):
+    if this_actor.get_host().speed == 2e9 and not os.path.exists(%1):
+        open(%1, "w").close()
+        os.kill(os.getppid(), signal.SIGKILL)  # the worker that runs this child
+    this_actor.execute(float(flops))
+)").arg("'" + marker + "'").toUtf8(), "1e9, 2e9, 4e9");
+    const QString out = path("lostonce-results");
+    const RunProcess::Result first = RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out});
+    QCOMPARE(first.exitCode, 1);
+    QCOMPARE(summaryRows(out).at(2).value(3), QStringLiteral("lost"));
+
+    const RunProcess::Result second = RunProcess::run({"--sweep", sweep, "--jobs", "1", "--out", out});
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY2(second.out.contains("2 of 3 runs have finished already; running the 1 others."), qPrintable(second.out));
+    const QList<QStringList> rows = summaryRows(out);
+    for (int run = 1; run <= 3; ++run)
+        QCOMPARE(rows.at(run).value(3), QStringLiteral("succeeded"));
+}
+
+void TstSweep::jobsBeyondTheCoresAreRefused()
+{
+    const QString sweep = writeAlphaSweep("many", "import gridsim\nfrom simgrid import this_actor\n\n\n"
+                                                  "def compute(flops):\n    this_actor.execute(float(flops))\n",
+                                          "1e9");
+    const int cores = QThread::idealThreadCount();
+    const QString jobs = QString::number(cores + 1);
+    const RunProcess::Result refused = RunProcess::run({"--sweep", sweep, "--jobs", jobs, "--out", path("many-results")});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.errLines().value(0).startsWith(
+                 QStringLiteral("tarvello-run: --jobs %1 is more than the %2 cores of this machine; each worker "
+                                "holds a simulation of its own (about 90 MB). Add --jobs-force to start that many.")
+                     .arg(jobs)
+                     .arg(cores)),
+             qPrintable(refused.err));
+    QVERIFY(!QFile::exists(path("many-results/summary.csv")));
+    const RunProcess::Result forced =
+        RunProcess::run({"--sweep", sweep, "--jobs", jobs, "--jobs-force", "--out", path("many-results")});
+    QCOMPARE(forced.exitCode, 0);
+    QCOMPARE(summaryRows(path("many-results")).at(1).value(3), QStringLiteral("succeeded"));
 }
 
 QTEST_MAIN(TstSweep)
