@@ -35,6 +35,8 @@
 #include "model/link.h"
 #include "model/networkdocument.h"
 
+#include "privaterunhome.h"
+
 namespace {
 
 // Runs every job once per round, the jobs of a round one after the other, and keeps the best
@@ -265,6 +267,7 @@ qint64 memoryOf(const QString &how, int components, const QString &path)
 
 int main(int argc, char *argv[])
 {
+    const PrivateRunHome home;
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--memory"))

@@ -27,6 +27,8 @@
 #include "model/itemqueries.h"
 #include "model/link.h"
 
+#include "privaterunhome.h"
+
 namespace {
 
 const double goal = 2.4;
@@ -146,11 +148,8 @@ struct Network
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings of its own: the window must not reopen the user's last network.
-    QTemporaryDir settingsHome;
-    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+    const PrivateRunHome home;
     QApplication app(argc, argv);
 
     const int n = std::max(2000, argc > 1 ? std::atoi(argv[1]) : 3000);

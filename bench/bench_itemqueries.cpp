@@ -19,6 +19,8 @@
 #include "model/itemqueries.h"
 #include "model/link.h"
 
+#include "privaterunhome.h"
+
 namespace {
 
 const double goal = 2.4;
@@ -105,6 +107,7 @@ Growth compare(int rounds, Network &small, Network &large, const std::function<b
 
 int main(int argc, char **argv)
 {
+    const PrivateRunHome home;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

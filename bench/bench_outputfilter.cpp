@@ -16,6 +16,8 @@
 #include "simulation/outputpanel.h"
 #include "simulation/outputtools.h"
 
+#include "privaterunhome.h"
+
 namespace {
 
 const double goalMs = 200;
@@ -36,6 +38,7 @@ double bestMs(const std::function<void()> &step)
 
 int main(int argc, char **argv)
 {
+    const PrivateRunHome home;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -39,6 +39,8 @@
 #include "model/link.h"
 #include "platform/platformgenerator.h"
 
+#include "privaterunhome.h"
+
 namespace {
 
 // Runs per measure: at least MinRuns, more for small outputs until MinSeconds have passed.
@@ -246,6 +248,7 @@ bool report(const char *name, const char *size, const std::function<void(Network
 
 int main(int argc, char **argv)
 {
+    const PrivateRunHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(4, atoi(argv[1])) : 300;

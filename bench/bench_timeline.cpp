@@ -24,6 +24,8 @@
 #include "graphs/timelinepainter.h"
 #include "graphs/timelineview.h"
 
+#include "privaterunhome.h"
+
 namespace {
 
 const double goal = 2.4;
@@ -169,6 +171,8 @@ int screenshot(const QString &file, int showSeconds)
 
 int main(int argc, char **argv)
 {
+    // A display when one is there: --show and --screenshot want one.
+    const PrivateRunHome home(false);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--screenshot"))

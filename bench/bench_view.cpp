@@ -22,6 +22,8 @@
 #include "model/gridnode.h"
 #include "model/link.h"
 
+#include "privaterunhome.h"
+
 namespace {
 
 double bestOf(int runs, const std::function<double()> &run)
@@ -130,6 +132,7 @@ Times measure(int components, int runs)
 
 int main(int argc, char *argv[])
 {
+    const PrivateRunHome home(false);
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int n = arguments.size() > 1 ? arguments.at(1).toInt() : 10000;

@@ -3,16 +3,18 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-// The environment of a benchmark that runs simulations, made before the application object:
-// no display unless one is asked for, and settings and platform files of its own in a
-// temporary folder, so that Qt and the runs never read or write the user's.
+// The environment of every benchmark, made before the application object: settings, data
+// (recovery copies) and temporary files of its own in a temporary folder, so that Qt, the
+// window and the runs never read or write the user's; and, unless a display is wanted, no
+// display either.
 class PrivateRunHome
 {
 public:
-    PrivateRunHome()
+    explicit PrivateRunHome(bool headless = true)
     {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
         QDir().mkpath(home.filePath("tmp"));
         qputenv("TMPDIR", home.filePath("tmp").toLocal8Bit());
