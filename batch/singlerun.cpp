@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cmath>
 #include <malloc.h>
 
 #include "batch/headlessrun.h"
@@ -17,6 +18,7 @@
 #include "model/windowtexts.h"
 #include "platform/networkcheck.h"
 #include "platform/platformgenerator.h"
+#include "simulation/runrecorder.h"
 
 namespace {
 
@@ -180,6 +182,8 @@ int SingleRun::exec()
         return fail(tr("the run failed: the template's main raised an error."));
     if (outcome.retCode != 0 && outcome.retCode != -1)
         return fail(tr("the run failed: the template's main returned %1.").arg(outcome.retCode));
+    if (!std::isfinite(outcome.simulatedTime))
+        return fail(RunRecorder::infiniteTimeText());
     result.state = RunStatus::Succeeded;
     result.exitCode = Success;
     result.wallTime = clock.elapsed() / 1000.0;

@@ -45,6 +45,9 @@ QString nameProblem(EditingContext *context, const DesignerComponent *self, cons
 {
     if (name.isEmpty())
         return WindowTexts::tr("Name cannot be empty.");
+    // SimGrid refuses a component of a name of only blanks, and the network check with it.
+    if (name.trimmed().isEmpty())
+        return WindowTexts::tr("Name cannot be only spaces.");
     for (DesignerItem *item : ItemQueries::itemsOfType(context->scene(), 0)) {
         if (item != self && item->isComponent() && static_cast<DesignerComponent *>(item)->name() == name)
             return WindowTexts::tr("The name %1 is already used by another grid node or link.").arg(name);

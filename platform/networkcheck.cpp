@@ -37,6 +37,12 @@ bool above0(double value)
     return std::isfinite(value) && value > 0;
 }
 
+// The bounds within which SimGrid's arithmetic keeps its meaning: a duration is an amount (up
+// to a petabyte or a petaflop) divided by a rate, and a clock a sum of durations and latencies;
+// beyond them, they overflow to infinity, and a run would end at an infinite time.
+constexpr double smallestRate = 1e-290;
+constexpr double largestLatency = 1e290;
+
 } // namespace
 
 NetworkCheck::NetworkCheck(QGraphicsScene *scene)
@@ -70,6 +76,12 @@ void NetworkCheck::checkValues(QList<Finding> &findings) const
                                 tr("Grid node %1 has a power of %2 flops; it must be a number above 0.")
                                     .arg(node->name(), numberText(node->power())),
                                 {node->id()});
+        else if (node->power() < smallestRate)
+            findings << finding(Finding::Error,
+                                tr("Grid node %1 has a power of %2 flops, too small for SimGrid to compute with; it "
+                                   "must be at least %3.")
+                                    .arg(node->name(), numberText(node->power()), numberText(smallestRate)),
+                                {node->id()});
     }
     for (DesignerItem *item : ItemQueries::itemsOfType(scene, Link::Type)) {
         const auto *link = static_cast<Link *>(item);
@@ -78,10 +90,22 @@ void NetworkCheck::checkValues(QList<Finding> &findings) const
                                 tr("Link %1 has a bandwidth of %2 bytes/s; it must be a number above 0.")
                                     .arg(link->name(), numberText(link->bandwidth())),
                                 {link->id()});
+        else if (link->bandwidth() < smallestRate)
+            findings << finding(Finding::Error,
+                                tr("Link %1 has a bandwidth of %2 bytes/s, too small for SimGrid to compute with; it "
+                                   "must be at least %3.")
+                                    .arg(link->name(), numberText(link->bandwidth()), numberText(smallestRate)),
+                                {link->id()});
         if (!std::isfinite(link->latency()) || link->latency() < 0)
             findings << finding(Finding::Error,
                                 tr("Link %1 has a latency of %2 s; it must be a number of 0 or more.")
                                     .arg(link->name(), numberText(link->latency())),
+                                {link->id()});
+        else if (link->latency() > largestLatency)
+            findings << finding(Finding::Error,
+                                tr("Link %1 has a latency of %2 s, too large for SimGrid to compute with; it must be "
+                                   "at most %3.")
+                                    .arg(link->name(), numberText(link->latency()), numberText(largestLatency)),
                                 {link->id()});
     }
 }

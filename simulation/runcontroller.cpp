@@ -1,5 +1,7 @@
 #include "simulation/runcontroller.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -223,6 +225,11 @@ void RunController::reportEnd()
         simulationDisplay.appendLine(WindowTexts::tr("\nUser Break.\n"), true);
     else
         simulationDisplay.appendLine(WindowTexts::tr("\nSimulationTime: %1\n").arg(timeText(lastTime)), true);
+    // A run that never reached a finite time has no result, whatever its script said.
+    if (!stopped && !std::isfinite(lastTime)) {
+        error = true;
+        panel.append(RunRecorder::infiniteTimeText(), true);
+    }
     // A run that the user stopped did not fail: its end says so, not "Finished with Errors".
     if (stopped)
         Q_EMIT statusMessage(WindowTexts::tr("Simulation Stopped"), 10000);

@@ -58,6 +58,8 @@ public:
     // A component's red level after a request of that kind: the level given, or 5 more or 5
     // less than the current one; never below 0.
     static int redLevelAfter(int kind, int current, int value);
+    // Why a run that ended at an infinite simulated time failed.
+    static QString infiniteTimeText();
 
 protected:
     // Set when the record, or the load of the links, changed since they were last shown.

@@ -109,6 +109,7 @@ void TstNetworkNames::componentNames_data()
                                          << "Grid Node Properties: " + taken.arg("Backbone");
     QTest::addRow("link: a node's name") << "Backbone" << "Alpha" << "Link Properties: " + taken.arg("Alpha");
     QTest::addRow("link: empty") << "Backbone" << "" << "Link Properties: Name cannot be empty.";
+    QTest::addRow("node: only spaces") << "Alpha" << "   " << "Grid Node Properties: Name cannot be only spaces.";
     QTest::addRow("node: its own name") << "Alpha" << "Alpha" << "";
     QTest::addRow("node: names differ in case") << "Alpha" << "beta" << "";
     QTest::addRow("link: a new name") << "Backbone" << "Core" << "";

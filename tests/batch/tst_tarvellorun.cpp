@@ -18,6 +18,7 @@ private Q_SLOTS:
     void initTestCase();
     void exitCodes_data();
     void exitCodes();
+    void infiniteTimeIsAFailure();
     void setChangesTheSimulatedTime_data();
     void setChangesTheSimulatedTime();
     void exampleRunWritesItsFiles();
@@ -131,6 +132,9 @@ void TstTarvelloRun::exitCodes_data()
     QTest::addRow("network fails the check")
         << QStringList{grid, "compute.py", "alpha.xml", "--set", "Alpha.power=0"} << 2
         << "fails the network check (1 error): Grid node Alpha has a power of 0 flops";
+    QTest::addRow("power too small to compute with")
+        << QStringList{grid, "compute.py", "alpha.xml", "--set", "Alpha.power=1e-300"} << 2
+        << "Grid node Alpha has a power of 1e-300 flops, too small for SimGrid to compute with";
     QTest::addRow("deployment host missing") << QStringList{grid, "compute.py", "nowhere.xml"} << 2
                                              << "host Omega, which the network does not have";
     QTest::addRow("set without a value") << QStringList{grid, "compute.py", "--set", "Alpha.power"} << 2
@@ -163,6 +167,30 @@ void TstTarvelloRun::exitCodes()
     QCOMPARE(result.errLines().size(), 1);
     QVERIFY2(result.errLines().first().startsWith("tarvello-run: "), qPrintable(result.err));
     QVERIFY2(result.err.contains(errorWords), qPrintable(result.err));
+}
+
+// A run whose clock grew beyond any number has no result: it fails, and says why.
+void TstTarvelloRun::infiniteTimeIsAFailure()
+{
+    RunProcess::writeFile(path("forever.py"), R"(import gridsim
+from simgrid import this_actor
+
+
+def compute(flops):
+    this_actor.sleep_for(1.7e308)
+    this_actor.sleep_for(1.7e308)
+
+
+def main(platform, deployment):
+    return gridsim.run(platform, deployment)
+)");
+    const RunProcess::Result result =
+        RunProcess::run({RunProcess::examples() + "/grid.net", "forever.py", "alpha.xml"}, folder.path());
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.out.contains("SimulationTime: inf"), qPrintable(result.out));
+    QVERIFY2(result.errLines().last().startsWith("tarvello-run: the run failed: its simulated time grew beyond any "
+                                                 "number (inf)"),
+             qPrintable(result.err));
 }
 
 // The run lasts the flops over Alpha's power, with the power as --set gives it.

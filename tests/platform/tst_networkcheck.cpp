@@ -57,6 +57,16 @@ void TstNetworkCheck::findings_data()
                              << QStringList{"Error: Grid node A has a power of 0 flops; it must be a number above 0. | A"};
     QTest::addRow("negative power") << "N A -5; N B 1e9; L L1 1e8 1e-4; C A L1; C L1 B" << none << true
                                     << QStringList{"Error: Grid node A has a power of -5 flops; it must be a number above 0. | A"};
+    QTest::addRow("power too small to compute with")
+        << "N A 1e-300; N B 1e9; L L1 1e8 1e-4; C A L1; C L1 B" << none << true
+        << QStringList{"Error: Grid node A has a power of 1e-300 flops, too small for SimGrid to compute with; it must "
+                       "be at least 1e-290. | A"};
+    QTest::addRow("bandwidth too small, latency too large")
+        << "N A 1e9; N B 1e9; L L1 1e-300 1e300; C A L1; C L1 B" << none << true
+        << QStringList{"Error: Link L1 has a bandwidth of 1e-300 bytes/s, too small for SimGrid to compute with; it "
+                       "must be at least 1e-290. | L1",
+                       "Error: Link L1 has a latency of 1e+300 s, too large for SimGrid to compute with; it must be at "
+                       "most 1e+290. | L1"};
     QTest::addRow("bandwidth 0 and negative latency")
         << "N A 1e9; N B 1e9; L L1 0 -0.5; C A L1; C L1 B" << none << true
         << QStringList{"Error: Link L1 has a bandwidth of 0 bytes/s; it must be a number above 0. | L1",
