@@ -66,25 +66,30 @@ void NetworkTools::checkNetwork()
     Q_EMIT statusMessage(tr("Network check: %1").arg(NetworkCheck::countText(findings)), 10000);
 }
 
-bool NetworkTools::checkBeforeRun(const QString &deployFile)
+QString NetworkTools::checkBeforeRun(const QString &deployFile)
 {
     QList<NetworkCheck::Finding> findings;
     QStringList hosts;
     QString error;
     if (!deployFile.isEmpty() && !NetworkCheck::readDeploymentHosts(deployFile, &hosts, &error)) {
         NetworkCheck::Finding finding;
-        finding.text = error;
+        finding.severity = NetworkCheck::Finding::Warning;
+        finding.text = NetworkCheck::unreadDeploymentText(error);
+        finding.aboutDeployment = true;
         findings << finding;
-    } else {
-        NetworkCheck check(document->scene());
-        check.setRoutingRule(document->routingRule());
-        check.setDeploymentHosts(hosts);
-        check.setReportUnreachableWarnings(false);
-        findings = check.run();
     }
+    NetworkCheck check(document->scene());
+    check.setRoutingRule(document->routingRule());
+    check.setDeploymentHosts(hosts);
+    check.setReportUnreachableWarnings(false);
+    findings << check.run();
     if (!findings.isEmpty())
         list(findings, tr("Network check before the run: %1.").arg(NetworkCheck::countText(findings)));
-    return !NetworkCheck::hasErrors(findings);
+    if (!NetworkCheck::hasErrors(findings))
+        return QString();
+    return NetworkCheck::onlyDeploymentErrors(findings)
+        ? tr("The deployment file names hosts the network does not have: the run does not start.")
+        : tr("The network has errors: the run does not start.");
 }
 
 void NetworkTools::exportSimgridPlatform()

@@ -30,10 +30,11 @@ public:
     // nothing. Unreachable host pairs are warnings.
     void checkNetwork();
     // Before a run: checks the network with the hosts the deployment runs actors on; lists and
-    // marks the findings, if any. False when the run must not start: the network has errors
-    // or the deployment cannot be read. Host pairs without a route that no actor needs are
-    // left to the platform generator, which names them.
-    bool checkBeforeRun(const QString &deployFile);
+    // marks the findings, if any. A deployment file that is not well-formed XML is a warning:
+    // the template gets it as it is, its hosts unchecked. Host pairs without a route that no
+    // actor needs are left to the platform generator, which names them. Empty when the run may
+    // start, else why it does not: the network has errors, or only the deployment has.
+    QString checkBeforeRun(const QString &deployFile);
     // File > Export SimGrid Platform...: asks for a file and writes the platform there, unless
     // the network has errors, which are then listed as by a check.
     void exportSimgridPlatform();

@@ -110,9 +110,11 @@ int SingleRun::exec()
         if (!override.apply(context.scene(), &error))
             return refuse(error);
     }
+    // A deployment that is not well-formed XML goes to the template as it is, as from the
+    // window: a warning, its hosts unchecked.
     QStringList hosts;
     if (!request.deployment.isEmpty() && !NetworkCheck::readDeploymentHosts(request.deployment, &hosts, &error))
-        return refuse(error);
+        line(NetworkCheck::tr("Warning: %1").arg(NetworkCheck::unreadDeploymentText(error)));
 
     // As before a run from the window: pairs of hosts without a route that no actor needs are
     // named by the platform generator below.

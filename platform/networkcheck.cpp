@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -184,6 +185,11 @@ void NetworkCheck::checkDeploymentHosts(QList<Finding> &findings) const
 {
     const ItemSet nodes = ItemQueries::itemsOfType(scene, GridNode::Type);
     const ItemSet links = ItemQueries::itemsOfType(scene, Link::Type);
+    const qsizetype first = findings.size();
+    const auto markDeployment = qScopeGuard([&] {
+        for (qsizetype i = first; i < findings.size(); ++i)
+            findings[i].aboutDeployment = true;
+    });
     for (const QString &host : deploymentHosts) {
         if (nodes.findComponentByName(host))
             continue;
@@ -291,6 +297,19 @@ bool NetworkCheck::hasErrors(const QList<Finding> &findings)
     return false;
 }
 
+bool NetworkCheck::onlyDeploymentErrors(const QList<Finding> &findings)
+{
+    bool any = false;
+    for (const Finding &f : findings) {
+        if (f.severity != Finding::Error)
+            continue;
+        if (!f.aboutDeployment)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 QString NetworkCheck::lineOf(const Finding &finding)
 {
     switch (finding.severity) {
@@ -331,6 +350,11 @@ QString NetworkCheck::problemCountText(int errors, int warnings)
     if (warnings)
         return warningText;
     return tr("no problem found");
+}
+
+QString NetworkCheck::unreadDeploymentText(const QString &error)
+{
+    return tr("%1 The template gets it as it is; the hosts it names are not checked.").arg(error);
 }
 
 bool NetworkCheck::readDeploymentHosts(const QString &path, QStringList *hosts, QString *error)

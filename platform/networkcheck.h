@@ -35,6 +35,9 @@ public:
         // The items the finding is about (components, or a connection), by id; empty when
         // it is about nothing drawn, such as a host that only the deployment names.
         QList<int> itemIds;
+        // Whether it is about the deployment alone: a host it names that the network does
+        // not have, or that is a link.
+        bool aboutDeployment = false;
     };
 
     explicit NetworkCheck(QGraphicsScene *scene);
@@ -53,6 +56,8 @@ public:
     QList<Finding> run() const;
 
     static bool hasErrors(const QList<Finding> &findings);
+    // Whether every error is about the deployment alone (and there is one).
+    static bool onlyDeploymentErrors(const QList<Finding> &findings);
     // "Error: text", "Warning: text" or "Note: text".
     static QString lineOf(const Finding &finding);
     // "2 errors and 1 warning", "1 error", "no problem found"; notes are added to it ("no
@@ -63,6 +68,9 @@ public:
     // <process host=...>), in file order. False with the reason when the file cannot be read
     // or is not well-formed XML; hosts is then left as it was.
     static bool readDeploymentHosts(const QString &path, QStringList *hosts, QString *error);
+    // The warning for a deployment file that readDeploymentHosts could not read: a run goes
+    // on, the template gets the file as it is.
+    static QString unreadDeploymentText(const QString &error);
 
 private:
     static QString problemCountText(int errors, int warnings);

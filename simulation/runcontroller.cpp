@@ -124,9 +124,12 @@ bool RunController::prepareRun(const QString &scriptFile, const QString &deployF
     // As File > Save does, without forcing: an untitled network asks for a file first.
     if (!documents->fileSave(false))
         return false;
-    if (platformCheck && !platformCheck(deployFile)) {
-        panel.append(WindowTexts::tr("The network has errors: the run does not start."), true);
-        return false;
+    if (platformCheck) {
+        const QString refusal = platformCheck(deployFile);
+        if (!refusal.isEmpty()) {
+            panel.append(refusal, true);
+            return false;
+        }
     }
     panel.append(WindowTexts::tr("Building Platform file..."));
     const QString platformFile = createPlatformFile();

@@ -47,8 +47,9 @@ public:
 
     void run(const QString &tempEntry, const QString &scriptFile, const QString &deployFile);
     // Asked before the platform of each run is written, with the run's deployment file; it
-    // reports what it finds itself. A run whose check fails does not start.
-    using PlatformCheck = std::function<bool(const QString &deployFile)>;
+    // reports what it finds itself. A run whose check fails does not start: the check says
+    // why in one sentence, empty when the run may start.
+    using PlatformCheck = std::function<QString(const QString &deployFile)>;
     void setPlatformCheck(PlatformCheck check) { platformCheck = std::move(check); }
     // Writes the document's network as a platform file, with its progress in the status bar;
     // host pairs that no route joins are named in the output panel. Returns the file's path,

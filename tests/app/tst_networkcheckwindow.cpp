@@ -129,23 +129,31 @@ void TstNetworkCheckWindow::runChecksFirst_data()
 {
     QTest::addColumn<QString>("change");     // applied to the example network
     QTest::addColumn<QString>("deployment"); // in the examples folder, or written by the test
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("refusal");    // why the run does not start; empty: it starts
     QTest::addColumn<QString>("finding");    // a line the check lists; empty: none
 
-    QTest::addRow("sound") << "" << "master_worker_deployment.xml" << false << "";
-    QTest::addRow("power 0") << "power" << "master_worker_deployment.xml" << true
+    const QString networkErrors = QStringLiteral("The network has errors: the run does not start.");
+    QTest::addRow("sound") << "" << "master_worker_deployment.xml" << "" << "";
+    QTest::addRow("power 0") << "power" << "master_worker_deployment.xml" << networkErrors
                              << "Error: Grid node Alpha has a power of 0 flops";
-    QTest::addRow("lone host no actor uses") << "lone" << "master_worker_deployment.xml" << false << "";
-    QTest::addRow("lone host an actor uses") << "lone" << "lone.xml" << true
+    QTest::addRow("lone host no actor uses") << "lone" << "master_worker_deployment.xml" << "" << "";
+    QTest::addRow("lone host an actor uses") << "lone" << "lone.xml" << networkErrors
                                              << "Error: Hosts Alpha and Lone cannot reach each other";
+    QTest::addRow("deployment names a host the network lacks")
+        << "" << "omega.xml" << "The deployment file names hosts the network does not have: the run does not start."
+        << "Error: The deployment runs actors on host Omega, which the network does not have.";
+    QTest::addRow("deployment not XML") << "" << "notxml.xml" << ""
+                                        << "is not well-formed XML: Start tag expected. (line 1, column 1). The "
+                                           "template gets it as it is; the hosts it names are not checked.";
 }
 
 void TstNetworkCheckWindow::runChecksFirst()
 {
     QFETCH(QString, change);
     QFETCH(QString, deployment);
-    QFETCH(bool, refused);
+    QFETCH(QString, refusal);
     QFETCH(QString, finding);
+    const bool refused = !refusal.isEmpty();
 
     RunWindow f;
     QVERIFY(f.isValid());
@@ -159,17 +167,26 @@ void TstNetworkCheckWindow::runChecksFirst()
         lone->setPower(1e9);
         lone->setPos(600, 400);
     }
-    const QString deployFile = deployment == "lone.xml"
-        ? f.writeFile("lone.xml", "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
-                                  "  <actor host=\"Alpha\" function=\"master\"/>\n"
-                                  "  <actor host=\"Lone\" function=\"worker\"/>\n</platform>\n")
-        : RunWindow::examplesDir() + "/" + deployment;
+    QString deployFile = RunWindow::examplesDir() + "/" + deployment;
+    if (deployment == "lone.xml")
+        deployFile = f.writeFile("lone.xml", "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
+                                             "  <actor host=\"Alpha\" function=\"master\"/>\n"
+                                             "  <actor host=\"Lone\" function=\"worker\"/>\n</platform>\n");
+    else if (deployment == "omega.xml")
+        deployFile = f.writeFile("omega.xml", "<?xml version='1.0'?>\n<platform version=\"4.1\">\n"
+                                              "  <actor host=\"Omega\" function=\"worker\"/>\n</platform>\n");
+    else if (deployment == "notxml.xml")
+        deployFile = f.writeFile("notxml.xml", "tasks: 12\nworkers: Beta, Gamma\n");
+    // A deployment that is not XML starts the run: the template reads it and says what is wrong.
     const QString script = RunWindow::examplesDir() + "/master_worker.py";
     const QString entry = RunWindow::addTemplate(script);
     w.run(entry, script, deployFile);
 
     const QStringList lines = f.outputLines();
-    QCOMPARE(lines.contains("The network has errors: the run does not start."), refused);
+    QCOMPARE(lines.contains("The network has errors: the run does not start."),
+             refusal == QLatin1String("The network has errors: the run does not start."));
+    if (refused)
+        QVERIFY2(lines.contains(refusal), qPrintable(lines.join('\n')));
     QCOMPARE(lines.contains("Running..."), !refused);
     QCOMPARE(lines.contains("Building Platform file..."), !refused);
     if (!finding.isEmpty())
@@ -177,7 +194,8 @@ void TstNetworkCheckWindow::runChecksFirst()
                  qPrintable(lines.join('\n')));
     else
         QVERIFY(!lines.join('\n').contains("Network check before the run"));
-    QCOMPARE(w.networkTools().marks().isEmpty(), finding.isEmpty());
+    // Findings about the deployment alone mark nothing on the drawing.
+    QCOMPARE(w.networkTools().marks().isEmpty(), finding.isEmpty() || deployment == "omega.xml" || deployment == "notxml.xml");
     QVERIFY(w.ui().actionRun->isEnabled());
 }
 

@@ -110,6 +110,7 @@ void TstTarvelloRun::initTestCase()
     onAlpha = RunProcess::writeFile(path("alpha.xml"), RunProcess::computeDeployment("Alpha", "1e9"));
     RunProcess::writeFile(path("fails.xml"), RunProcess::computeDeployment("Alpha", "fail"));
     RunProcess::writeFile(path("nowhere.xml"), RunProcess::computeDeployment("Omega", "1e9"));
+    RunProcess::writeFile(path("notxml.xml"), "compute on Alpha: 1e9\n");
 }
 
 void TstTarvelloRun::exitCodes_data()
@@ -135,6 +136,8 @@ void TstTarvelloRun::exitCodes_data()
     QTest::addRow("power too small to compute with")
         << QStringList{grid, "compute.py", "alpha.xml", "--set", "Alpha.power=1e-300"} << 2
         << "Grid node Alpha has a power of 1e-300 flops, too small for SimGrid to compute with";
+    // Not refused: the template gets it, and here fails to read it.
+    QTest::addRow("deployment not XML") << QStringList{grid, "compute.py", "notxml.xml"} << 1 << "the run failed";
     QTest::addRow("deployment host missing") << QStringList{grid, "compute.py", "nowhere.xml"} << 2
                                              << "host Omega, which the network does not have";
     QTest::addRow("set without a value") << QStringList{grid, "compute.py", "--set", "Alpha.power"} << 2
