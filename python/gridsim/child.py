@@ -181,10 +181,15 @@ def _needs_arguments(function):
 
 def _import_template(directory, name):
     """Imports the template `name` from `directory`, which goes first on the module search
-    path (the template's own modules are found there too). A module of that name that the
-    child already has (a standard module named like the template) does not hide it."""
+    path (the template's own modules are found there too), then the folders of the user's
+    PYTHONPATH: the child starts Python with -E, free of the rest of the environment, but a
+    template may import modules of the user's own. A module of that name that the child
+    already has (a standard module named like the template) does not hide it."""
     if sys.path[:1] != [directory]:
         sys.path.insert(0, directory)
+    user_paths = [path for path in os.environ.get("PYTHONPATH", "").split(os.pathsep)
+                  if path and path not in sys.path]
+    sys.path[1:1] = user_paths
     found = importlib.machinery.PathFinder.find_spec(name, [directory])
     if found is None:
         return importlib.import_module(name)

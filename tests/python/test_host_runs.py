@@ -145,6 +145,37 @@ class ScriptApiRuns(unittest.TestCase):
 
 
 class ScriptBehaviour(FixtureCase):
+    def test_template_imports_modules_of_the_users_pythonpath(self):
+        # A module of the user's own, in a folder named by PYTHONPATH, and one of the same
+        # name beside the template: the template's folder comes first.
+        own = os.path.join(self.directory, "own")
+        os.mkdir(own)
+        for folder, word in ((own, "pythonpath"), (self.directory, "template")):
+            with open(os.path.join(folder, "helper.py" if folder == own else "local.py"), "w") as file:
+                file.write(f"WHERE = {word!r}\n")
+        with open(os.path.join(own, "local.py"), "w") as file:
+            file.write("WHERE = 'pythonpath'\n")
+        saved = os.environ.get("PYTHONPATH")
+        os.environ["PYTHONPATH"] = own + (os.pathsep + saved if saved else "")
+        try:
+            outcome, app = self.run_template("""
+                import helper
+                import local
+
+                def master():
+                    print(helper.WHERE, local.WHERE)
+
+                def worker():
+                    pass
+                """)
+        finally:
+            if saved is None:
+                del os.environ["PYTHONPATH"]
+            else:
+                os.environ["PYTHONPATH"] = saved
+        self.assertEqual((outcome, app.lines("err")), (Outcome("returned", 0), []))
+        self.assertEqual(app.lines("out"), ["pythonpath template"])
+
     def test_actor_created_by_an_actor_is_suspended_and_resumed(self):
         outcome, app = self.run_template("""
             from simgrid import Actor, Host, this_actor
