@@ -12,6 +12,7 @@
 #include "editor/newgridnode.h"
 #include "editor/recoverycopy.h"
 #include "model/windowtexts.h"
+#include "platform/platformfolder.h"
 
 namespace {
 
@@ -102,6 +103,9 @@ int main(int argc, char *argv[])
     // A document named on the command line, or unsaved changes to recover, take the place of
     // the last network, which otherwise is reopened once the window is painted.
     const bool replacesLast = !options.document.isEmpty() || !RecoveryCopy::orphans().isEmpty();
+    // What ended processes left in the private folder goes (their platform files, output
+    // transcripts and run logs); this one's own go when it ends.
+    PlatformFolder().removeLeftovers();
     Netsmith window(nullptr, replacesLast ? Netsmith::StartUp::NoReopen : Netsmith::StartUp::ReopenWhenShown);
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     window.show();
@@ -117,5 +121,7 @@ int main(int argc, char *argv[])
         if (options.testQuit)
             window.close();
     });
-    return app.exec();
+    const int code = app.exec();
+    PlatformFolder().removeOwnFiles();
+    return code;
 }

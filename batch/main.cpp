@@ -11,6 +11,7 @@
 
 #include "batch/interruptsignal.h"
 #include "batch/runcommand.h"
+#include "platform/platformfolder.h"
 #include "simulation/earlychild.h"
 #include "simulation/installlayout.h"
 #include "simulation/waitingchild.h"
@@ -58,6 +59,8 @@ extern "C" __attribute__((visibility("default"))) int tarvelloRunMain(int argc, 
     const int code = command.exec(QCoreApplication::arguments());
     out.flush();
     err.flush();
+    // The platform files and run log of this process are of no use once it ends.
+    PlatformFolder().removeOwnFiles();
     // A run has written and closed its files by now. Taking the interpreter and Qt down would
     // only lengthen it (a Slurm array task is one run): a run ends here.
     if (runsTemplate) {

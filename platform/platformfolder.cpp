@@ -20,11 +20,26 @@ constexpr int MaxBaseLength = 64;
 
 // The name of a platform file of some process, and of the file it writes before renaming it
 // (QTemporaryFile's six characters after a dot); the first group is the process id.
-const QRegularExpression &platformFileName()
+// The files a process leaves in the folder, each naming the process: platform files (with
+// their zone descriptions, finished or half written), the output panel's transcript and the
+// log of the runs.
+const QRegularExpression &processFileName()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("-[0-9a-f]{8}-([0-9]+)_platform\\.xml(\\.zones)?(\\.[A-Za-z0-9]{6})?$"));
+        QStringLiteral("(?:-[0-9a-f]{8}-([0-9]+)_platform\\.xml(?:\\.zones)?(?:\\.[A-Za-z0-9]{6})?"
+                       "|^(?:run-)?output-([0-9]+)\\.(?:txt|log))$"));
     return pattern;
+}
+
+// The process a file of the folder belongs to; 0 for a file that names none.
+qint64 processOf(const QString &name)
+{
+    const QRegularExpressionMatch match = processFileName().match(name);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const qint64 pid = (match.hasCaptured(1) ? match.captured(1) : match.captured(2)).toLongLong(&ok);
+    return ok && pid > 0 && pid == qint64(pid_t(pid)) ? pid : 0;
 }
 
 bool isRunning(pid_t pid)
@@ -116,14 +131,21 @@ QString PlatformFolder::platformFilePath(const QString &documentPath) const
 void PlatformFolder::removeLeftovers() const
 {
     const qint64 self = QCoreApplication::applicationPid();
+    removeFilesOf([self](qint64 pid) { return pid != self && !isRunning(pid_t(pid)); });
+}
+
+void PlatformFolder::removeOwnFiles() const
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    removeFilesOf([self](qint64 pid) { return pid == self; });
+}
+
+void PlatformFolder::removeFilesOf(const std::function<bool(qint64 pid)> &chosen) const
+{
     const QStringList names = QDir(folderPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        const QRegularExpressionMatch match = platformFileName().match(name);
-        if (!match.hasMatch())
-            continue;
-        bool ok = false;
-        const qint64 pid = match.captured(1).toLongLong(&ok);
-        if (!ok || pid <= 0 || pid == self || pid != qint64(pid_t(pid)) || isRunning(pid_t(pid)))
+        const qint64 pid = processOf(name);
+        if (pid == 0 || !chosen(pid))
             continue;
         const QByteArray path = QFile::encodeName(folderPath + QLatin1Char('/') + name);
         struct stat info;

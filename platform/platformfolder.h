@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 // The private folder "Netsmith" under the temporary directory (QDir::tempPath, which follows
 // TMPDIR) where platform files are written. The temporary directory is shared with other
 // users, so the folder is only used when it is a real directory owned by this user and closed
@@ -33,11 +35,16 @@ public:
     // apart, the process id, then "_platform.xml": grid-1f0c9a2e-4711_platform.xml.
     QString platformFilePath(const QString &documentPath) const;
 
-    // Removes the platform files, finished or half written, of processes that no longer run.
-    // Only this user's own regular files are touched.
+    // Removes the files of processes that no longer run: platform files (finished or half
+    // written) with their zone descriptions, output transcripts (output-PID.txt) and run logs
+    // (run-output-PID.log). Only this user's own regular files are touched.
     void removeLeftovers() const;
+    // Removes the same files of this process, as it ends.
+    void removeOwnFiles() const;
 
 private:
+    void removeFilesOf(const std::function<bool(qint64 pid)> &chosen) const;
+
     QString basePath;
     QString folderPath;
 };

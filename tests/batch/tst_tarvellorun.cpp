@@ -19,6 +19,7 @@ private Q_SLOTS:
     void exitCodes_data();
     void exitCodes();
     void infiniteTimeIsAFailure();
+    void leavesNoFilesBehind();
     void setChangesTheSimulatedTime_data();
     void setChangesTheSimulatedTime();
     void exampleRunWritesItsFiles();
@@ -194,6 +195,26 @@ def main(platform, deployment):
     QVERIFY2(result.errLines().last().startsWith("tarvello-run: the run failed: its simulated time grew beyond any "
                                                  "number (inf)"),
              qPrintable(result.err));
+}
+
+// The platform file, its zones and the run's log go with the process: a thousand runs leave
+// nothing in the temporary folder.
+void TstTarvelloRun::leavesNoFilesBehind()
+{
+    QTemporaryDir temporary;
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const RunProcess::Result result =
+        RunProcess::run({RunProcess::examples() + "/grid.net", "compute.py", "alpha.xml"}, folder.path());
+    if (hadTemporary)
+        qputenv("TMPDIR", saved);
+    else
+        qunsetenv("TMPDIR");
+    QCOMPARE(result.exitCode, 0);
+    const QDir netsmith(temporary.filePath("Netsmith"));
+    QVERIFY(netsmith.exists());
+    QCOMPARE(netsmith.entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The run lasts the flops over Alpha's power, with the power as --set gives it.

@@ -252,7 +252,12 @@ void TstPlatformFolder::leftoversOfEndedProcessesRemoved_data()
     QTest::addRow("file of a running process") << "grid-0123abcd-" + running + "_platform.xml" << false;
     QTest::addRow("this process, another document") << "other-0123abcd-" + self + "_platform.xml" << false;
     QTest::addRow("name without a process") << "grid_platform.xml" << false;
+    QTest::addRow("zones of an ended process") << "grid-0123abcd-" + ended + "_platform.xml.zones" << true;
+    QTest::addRow("transcript of an ended process") << "output-" + ended + ".txt" << true;
+    QTest::addRow("run log of an ended process") << "run-output-" + ended + ".log" << true;
+    QTest::addRow("run log of a running process") << "run-output-" + running + ".log" << false;
     QTest::addRow("some other file") << "notes-0123abcd-" + ended + ".txt" << false;
+    QTest::addRow("an output of no process") << "my-output-" + ended + ".txt" << false;
 }
 
 // Every process leaves its files behind; the next one to write clears those of the ended.
