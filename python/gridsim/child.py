@@ -112,6 +112,7 @@ def read_run_arguments(fd, options):
 def main(argv):
     options = parse_arguments(argv)
     lifeline.guard(options.lifeline, options.parent)
+    lifeline.mark_descendants()
     clock = _Clock()
     control = Control(options.control, clock)
     writer = protocol.RecordWriter(options.records, clock, control.checkpoint)

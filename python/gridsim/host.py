@@ -19,7 +19,7 @@ import selectors
 import signal
 import threading
 
-from . import protocol
+from . import lifeline, protocol
 from .delivery import Delivery, debug_mode
 
 # Debian's interpreter, which has SimGrid: never the application's own executable.
@@ -345,6 +345,8 @@ def _run_child(run, delivery, arguments):
         finally:
             returncode = child.wait()
             os.close(child.lifeline)
+            # What the run started and left outside the child's group goes with it.
+            lifeline.end_marked(child.pid)
     return _outcome(run, delivery, pump.end, pump.stage, returncode)
 
 

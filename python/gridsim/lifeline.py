@@ -5,6 +5,10 @@ application ends, however it ends, the pipe reports end of file. A watchdog proc
 by the child before anything else runs, waits for that and then kills the child's whole
 process group, grandchildren included. The child itself also asks the kernel to kill it when
 its parent thread goes.
+
+A process the run starts may leave the group (a session of its own, setsid): every program
+the child starts carries a mark in its environment (mark_descendants), by which the
+application ends them all with the run (end_marked), and the watchdog with the application.
 """
 
 import ctypes
@@ -29,9 +33,15 @@ def guard(lifeline_fd, parent_pid):
         os._exit(1)
 
 
-# The watchdog's program: waits for the end of file on descriptor 3, then kills the group. A
-# shell costs a fraction of the memory that a forked copy of the interpreter keeps.
-_WATCHDOG = "while read -r _ <&3; do :; done; kill -KILL 0"
+# The variable that marks the processes a run starts, with the child's process id.
+MARK = "TARVELLO_RUN_CHILD"
+
+# The watchdog's program: waits for the end of file on descriptor 3, then kills the processes
+# that carry the mark of its parent, the child, and the group. A shell costs a fraction of the
+# memory that a forked copy of the interpreter keeps.
+_WATCHDOG = ("while read -r _ <&3; do :; done; "
+             f"grep -lzx \"{MARK}=$PPID\" /proc/[0-9]*/environ 2>/dev/null | while read -r f; do "
+             "p=${f#/proc/}; kill -KILL \"${p%/environ}\" 2>/dev/null; done; kill -KILL 0")
 
 
 def _watch(fd):
@@ -50,3 +60,27 @@ def _watch(fd):
         os.execv("/bin/sh", ["sh", "-c", _WATCHDOG])
     finally:
         os._exit(0)
+
+
+def mark_descendants():
+    """Marks, from now on, every program this process starts, and all they start in turn."""
+    os.environ[MARK] = str(os.getpid())
+
+
+def end_marked(child_pid):
+    """Ends with SIGKILL every process that carries the mark of the child `child_pid`: what a
+    run started and left behind, in a session of its own or not."""
+    mark = f"{MARK}={child_pid}".encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                marked = mark in environ.read().split(b"\0")
+        except OSError:
+            continue
+        if marked:
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+            except OSError:
+                pass

@@ -157,6 +157,9 @@ class Stopping(FixtureCase):
             ("ignores SIGTERM", "ignore_sigterm(); spin()"),
             ("processes that ignore SIGTERM",
              f"subprocess.Popen({grandchild}); os.fork(); ignore_sigterm(); spin()"),
+            # A session of its own takes it out of the child's process group.
+            ("a process in a session of its own",
+             f"subprocess.Popen({grandchild}, start_new_session=True); spin()"),
         ]
         for label, loop in cases:
             with self.subTest(label):
@@ -200,6 +203,21 @@ class Stopping(FixtureCase):
     def test_stop_without_a_run_does_nothing(self):
         host.stop()
 
+    def test_a_finished_run_leaves_no_process_behind(self):
+        # Started in a session of its own, outside the child's process group, and left running.
+        outcome, app = self.run_template(f"""
+            import subprocess
+
+            def master():
+                subprocess.Popen(['/bin/sh', '-c', 'sleep 600; : {self.directory}'],
+                                 start_new_session=True)
+
+            def worker():
+                pass
+            """)
+        self.assertEqual((outcome, app.lines("err")), (Outcome("returned", 0), []))
+        self.assert_no_process_left()
+
 
 class ApplicationDeath(FixtureCase):
     """The application killed with SIGKILL during a run: its child, and whatever the child
@@ -218,6 +236,7 @@ class ApplicationDeath(FixtureCase):
             import os, signal, subprocess
             signal.signal(signal.SIGTERM, signal.SIG_IGN)
             subprocess.Popen(['/bin/sh', '-c', "trap '' TERM HUP; sleep 600; : {self.directory}"])
+            subprocess.Popen(['/bin/sh', '-c', "sleep 600; : {self.directory}"], start_new_session=True)
             if os.fork() == 0:
                 signal.signal(signal.SIGHUP, signal.SIG_IGN)
                 while True:
@@ -233,8 +252,8 @@ class ApplicationDeath(FixtureCase):
         while not os.path.exists(started) and time.monotonic() < deadline:
             time.sleep(0.02)
         self.assertTrue(os.path.exists(started))
-        # The child, the forked grandchild, the shell and its sleep, and the watchdog.
-        self.assertGreaterEqual(len(processes_mentioning(self.directory)), 4)
+        # The child, the forked grandchild, the shells and their sleeps.
+        self.assertGreaterEqual(len(processes_mentioning(self.directory)), 5)
         driver.send_signal(signal.SIGKILL)
         driver.wait()
         deadline = time.monotonic() + 2
