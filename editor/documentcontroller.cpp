@@ -134,10 +134,26 @@ bool DocumentController::parse(QFile *file, NetworkContent *content, OpeningProg
         return true;
     if (progress && progress->wasCancelled())
         return false;
-    QMessageBox::information(parent ? parent->window() : nullptr, tarvelloTitle(),
-                             WindowTexts::tr("Parse error at line %1, column %2:\n%3")
-                                 .arg(QString::number(error.line), QString::number(error.column), error.message));
+    if (progress)
+        progress->finish();
+    QMessageBox::warning(parent ? parent->window() : nullptr, tarvelloTitle(),
+                         WindowTexts::tr("%1 cannot be read: it is not well-formed XML.\n"
+                                         "Parse error at line %2, column %3:\n%4")
+                             .arg(QDir::toNativeSeparators(file->fileName()), QString::number(error.line),
+                                  QString::number(error.column), error.message));
     return false;
+}
+
+QString DocumentController::notANetworkText(const QString &path, const QString &rootTag)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    if (rootTag == QLatin1String("platform") || rootTag == QLatin1String("platform_description"))
+        return WindowTexts::tr("%1 is a SimGrid platform description, not a Tarvello network.\n"
+                               "It was not opened, and nothing was changed in it.")
+            .arg(file);
+    return WindowTexts::tr("%1 is not a Tarvello network: its XML holds a <%2> element where a network holds "
+                           "<network>.\nIt was not opened.")
+        .arg(file, rootTag);
 }
 
 bool DocumentController::readDocument(const QString &path, bool interactive)
@@ -159,6 +175,14 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
     NetworkContent content;
     if (!parse(&file, &content, &progress))
         return false;
+    // Anything but a network would open as an empty network tied to the file, which the next
+    // save would overwrite.
+    if (content.rootTag != QLatin1String("network")) {
+        progress.finish();
+        if (interactive)
+            QMessageBox::warning(parent, tarvelloTitle(), notANetworkText(path, content.rootTag));
+        return false;
+    }
     context->setFilePath(path);
     // A cancel while the items were made leaves an empty network rather than a part of one.
     if (!loadNetwork(content, &progress)) {

@@ -57,6 +57,8 @@ private:
     bool writeDocumentTo(const QString &path);
     bool openForReading(QFile *file, bool interactive);
     bool readDocument(const QString &path, bool interactive);
+    // Why a document whose root is not a network element is not opened.
+    static QString notANetworkText(const QString &path, const QString &rootTag);
     bool parse(QFile *file, NetworkContent *content, OpeningProgress *progress);
     // Replaces the network with the content read; false when the user cancelled the drawing.
     bool loadNetwork(const NetworkContent &content, OpeningProgress *progress);

@@ -36,6 +36,13 @@ bool OpeningProgress::wasCancelled() const
     return dialog->wasCanceled();
 }
 
+void OpeningProgress::finish()
+{
+    // reset() also stops the timer that would show the dialog after its delay.
+    dialog->reset();
+    dialog->hide();
+}
+
 LoadProgress OpeningProgress::stage(const QString &label, int from, int to)
 {
     return [this, label, from, to](qint64 done, qint64 total) {

@@ -31,6 +31,9 @@ public:
     // by label; it returns false once the user has cancelled.
     LoadProgress stage(const QString &label, int from, int to);
     bool wasCancelled() const;
+    // The opening is over, whatever its end: the dialog goes, and does not come back later
+    // over a message about the document.
+    void finish();
 
     // The delay before the dialog appears, ShowDelay unless a test wants it at once.
     static void setShowDelay(int milliseconds);

@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +16,8 @@
 #include "model/connection.h"
 #include "model/gridnode.h"
 #include "model/link.h"
+#include "editor/openingprogress.h"
+#include "settings/recentdocuments.h"
 #include "settings/settingsstore.h"
 #include "support/modalscript.h"
 #include "support/networkdescription.h"
@@ -33,6 +37,8 @@ private Q_SLOTS:
     void openReportsAnUnreadableFileOnlyWhenChosen();
     void openRefusesDocumentsThatAreNotWellFormed_data();
     void openRefusesDocumentsThatAreNotWellFormed();
+    void openRefusesWhatIsNotANetwork_data();
+    void openRefusesWhatIsNotANetwork();
     void openTakesTheNameFromTheRoot_data();
     void openTakesTheNameFromTheRoot();
     void reopeningTheModifiedDocumentReadsWhatWasJustSaved();
@@ -340,13 +346,66 @@ void TstDocumentCommands::openRefusesDocumentsThatAreNotWellFormed()
     script.then(ModalScript::chooseFile(path)).then(ModalScript::click(QMessageBox::Ok));
     window.fileOpen();
     QCOMPARE(script.seen().size(), 2);
-    QCOMPARE(script.seen().at(1).kind, QStringLiteral("information"));
+    QCOMPARE(script.seen().at(1).kind, QStringLiteral("warning"));
     QCOMPARE(script.seen().at(1).title, QStringLiteral("Tarvello"));
-    QVERIFY2(script.seen().at(1).text.startsWith(message), qPrintable(script.seen().at(1).text));
+    const QString shown = script.seen().at(1).text;
+    QVERIFY2(shown.startsWith(path + " cannot be read: it is not well-formed XML.\n" + message), qPrintable(shown));
     QCOMPARE(describeNetwork(window.scene()), before);
     QCOMPARE(window.networkName(), QStringLiteral("Kept"));
     QVERIFY(window.filePath().isNull());
     QVERIFY(lastOpenedDocument().isEmpty());
+    // The opening's progress dialog, whose delay has passed by now, does not come over it.
+    QTest::qWait(OpeningProgress::ShowDelay + 300);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible() || !qobject_cast<QProgressDialog *>(widget), "a progress dialog is shown");
+}
+
+// A file that is not a network is not opened: it would become an empty network tied to it,
+// which the next save would write over.
+void TstDocumentCommands::openRefusesWhatIsNotANetwork_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message"); // %1: the file
+
+    const QString platform =
+        QStringLiteral("%1 is a SimGrid platform description, not a Tarvello network.\nIt was not opened, and "
+                       "nothing was changed in it.");
+    QTest::addRow("SimGrid platform")
+        << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE platform SYSTEM \"https://simgrid.org/simgrid.dtd\">\n"
+                      "<platform version=\"4.1\"><zone id=\"AS0\" routing=\"Full\"><host id=\"A\" speed=\"1Gf\"/>"
+                      "</zone></platform>\n")
+        << platform;
+    QTest::addRow("platform of earlier SimGrid versions")
+        << QByteArray("<platform_description version=\"1\"><cpu name=\"A\" power=\"1\"/></platform_description>")
+        << platform;
+    QTest::addRow("other XML") << QByteArray("<net name='X'/>")
+                               << "%1 is not a Tarvello network: its XML holds a <net> element where a network "
+                                  "holds <network>.\nIt was not opened.";
+}
+
+void TstDocumentCommands::openRefusesWhatIsNotANetwork()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString path = writeDocument(QStringLiteral("platform.xml"), content);
+    Netsmith window;
+    window.setNetworkName(QStringLiteral("Kept"));
+    buildNetwork(window);
+    const QString before = describeNetwork(window.scene());
+
+    ModalScript script;
+    script.then(ModalScript::click(QMessageBox::Ok));
+    QVERIFY(!window.openFile(path));
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen().at(0).kind, QStringLiteral("warning"));
+    QCOMPARE(script.seen().at(0).text, message.arg(path));
+    QCOMPARE(describeNetwork(window.scene()), before);
+    QCOMPARE(window.networkName(), QStringLiteral("Kept"));
+    QVERIFY(window.filePath().isNull());
+    QVERIFY(!RecentDocuments::list().contains(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 void TstDocumentCommands::openTakesTheNameFromTheRoot_data()
@@ -355,8 +414,6 @@ void TstDocumentCommands::openTakesTheNameFromTheRoot_data()
     QTest::addColumn<QString>("name");
     QTest::addRow("network root") << QByteArray("<network name='G'/>") << "G";
     QTest::addRow("network root without a name") << QByteArray("<network/>") << "";
-    QTest::addRow("other root") << QByteArray("<net name='X'/>") << "X";
-    QTest::addRow("other root without a name") << QByteArray("<net/>") << "New Network";
     QTest::addRow("name outside ASCII") << QByteArray("<network name='R\xc3\xa9seau \xe7\xb6\xb2'/>")
                                         << QString::fromUtf8("R\xc3\xa9seau \xe7\xb6\xb2");
 }
