@@ -7,11 +7,14 @@
 #include <QThread>
 
 #include "batch/networkfile.h"
+#include "batch/platformimport.h"
 #include "batch/singlerun.h"
 #include "batch/sweepcommand.h"
 #include "batch/sweepworker.h"
-#include "model/routingrule.h"
+#include "editor/documentcontroller.h"
 #include "editor/editingcontext.h"
+#include "model/networkdocument.h"
+#include "model/routingrule.h"
 #include "platform/networkcheck.h"
 #include "platform/simgridplatformexport.h"
 
@@ -39,7 +42,9 @@ const char description[] =
     "          \"Backbone.latency\" = [\"100us\", \"1ms\"]\n"
     "          deployment = [\"one.xml\", \"other.xml\"]\n"
     "  tarvello-run NETWORK.net --export-platform PLATFORM.xml [--set ...]\n"
-    "      Writes the network as a SimGrid 4.1 platform for programs of your own.";
+    "      Writes the network as a SimGrid 4.1 platform for programs of your own.\n"
+    "  tarvello-run --import-platform PLATFORM.xml NETWORK.net\n"
+    "      Reads a SimGrid platform with SimGrid and writes it as a network, laid out.";
 
 QString absolute(const QString &path)
 {
@@ -99,6 +104,11 @@ struct CommandLine {
     const QCommandLineOption summaryOption{QStringLiteral("summary"),
                                            RunCommand::tr("Writes the summary.csv of a sweep from what its folder "
                                                           "holds, running nothing.")};
+    const QCommandLineOption importOption{QStringLiteral("import-platform"),
+                                          RunCommand::tr("Reads a SimGrid platform with SimGrid and writes it as the "
+                                                         "network NETWORK.net, laid out; lists on the error stream "
+                                                         "what the drawing does not carry."),
+                                          RunCommand::tr("PLATFORM.xml")};
     const QCommandLineOption exportOption{QStringLiteral("export-platform"),
                                           RunCommand::tr("Writes the network as a SimGrid 4.1 platform and runs "
                                                          "nothing."),
@@ -129,8 +139,8 @@ CommandLine::CommandLine()
     taskOption.setFlags(QCommandLineOption::HiddenFromHelp);
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({outOption, setOption, routingOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
-                       jobsForceOption, slurmOption, noWaitOption, freshOption, summaryOption, exportOption, taskOption,
-                       workerOption});
+                       jobsForceOption, slurmOption, noWaitOption, freshOption, summaryOption, importOption, exportOption,
+                       taskOption, workerOption});
     parser.addPositionalArgument(QStringLiteral("NETWORK.net"), RunCommand::tr("The network to run on."));
     parser.addPositionalArgument(QStringLiteral("TEMPLATE.py"), RunCommand::tr("The template script to run."));
     parser.addPositionalArgument(QStringLiteral("DEPLOYMENT.xml"),
@@ -258,6 +268,13 @@ int RunCommand::exec(const QStringList &arguments)
         return runInterruptibly(command, sweep, pendingInterrupts);
     }
 
+    if (line.isSet(line.importOption)) {
+        if (positional.size() != 1)
+            return usageError(tr("--import-platform takes the platform, and the network to write as the one file "
+                                 "besides."));
+        return importPlatform(absolute(line.value(line.importOption)), absolute(positional.at(0)));
+    }
+
     if (line.isSet(line.exportOption)) {
         if (positional.size() != 1)
             return usageError(tr("--export-platform takes the network alone."));
@@ -287,6 +304,26 @@ int RunCommand::exec(const QStringList &arguments)
     enterProgramFolder();
     SingleRun run(request, out, err);
     return runInterruptibly(run, single, pendingInterrupts);
+}
+
+int RunCommand::importPlatform(const QString &platform, const QString &network)
+{
+    const PlatformImport::Result imported = PlatformImport::read(platform);
+    if (!imported.ok) {
+        *err << "tarvello-run: " << imported.error << '\n';
+        return SingleRun::Refused;
+    }
+    for (const QString &note : imported.notes)
+        *err << note << '\n';
+    EditingContext context;
+    PlatformImport::load(imported.content, &context);
+    QString error;
+    if (!NetworkDocument::writeFile(network, DocumentController::networkXml(&context, context.networkName()), &error)) {
+        *err << "tarvello-run: " << tr("Cannot write %1: %2.").arg(network, error) << '\n';
+        return SingleRun::RunFailed;
+    }
+    *out << tr("Wrote the network of %1 to %2.").arg(platform, network) << '\n';
+    return 0;
 }
 
 int RunCommand::exportPlatform(const QString &network, const QStringList &sets, const QString &routing,

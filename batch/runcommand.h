@@ -29,6 +29,7 @@ public:
 
 private:
     int usageError(const QString &message);
+    int importPlatform(const QString &platform, const QString &network);
     int exportPlatform(const QString &network, const QStringList &sets, const QString &routing, const QString &path);
 
     QTextStream *out;

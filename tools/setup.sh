@@ -6,7 +6,7 @@ set -euo pipefail
 TARVELLO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TARVELLO_BUILD=${TARVELLO_BUILD:-$TARVELLO_ROOT/build}
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libpython3.11-dev python3 python3-simgrid
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgraphviz-dev libpython3.11-dev python3 python3-simgrid
           xvfb xauth imagemagick x11-apps fonts-dejavu-core slurm-wlm munge dpkg-dev file)
 
 missing=()

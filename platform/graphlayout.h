@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <utility>
+#include <vector>
+
+// Places the components of a network with Graphviz (neato, sfdp for large graphs): boxes of
+// the sizes given, joined by the edges given, apart from each other, their names included,
+// so that joined boxes lie near each other and connections cross few boxes. A cluster's hosts
+// come around their backbone, separate parts of the network beside each other.
+class GraphLayout
+{
+public:
+    // The top-left corner of each box, in whole scene units, the drawing starting at (40, 40);
+    // empty for no box.
+    static std::vector<QPointF> arrange(const std::vector<QSizeF> &boxes, const std::vector<std::pair<int, int>> &edges);
+};
