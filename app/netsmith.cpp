@@ -188,6 +188,13 @@ void Netsmith::connectNetworkTools()
     networkChecks = std::make_unique<NetworkTools>(&context, form.outputEdit, form.graphicsView, this);
     sweeps = std::make_unique<SweepDialog>(this);
     runControl->setPlatformCheck([this](const QString &deployFile) { return networkChecks->checkBeforeRun(deployFile); });
+    networkChecks->setDocuments(&documents);
+    documents.setPlatformImport([this](const QString &platform) { networkChecks->importSimgridPlatform(platform); });
+    connect(form.actionImport_SimGrid_Platform, &QAction::triggered, networkChecks.get(),
+            [this] { networkChecks->importSimgridPlatform(); });
+    connect(form.actionAdd_Cluster, &QAction::triggered, this, [this] {
+        clusters.addCluster(form.graphicsView->mapToScene(form.graphicsView->viewport()->rect().center()));
+    });
     connect(networkChecks.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
     connect(networkChecks.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(runControl.get(), &RunController::cleared, networkChecks.get(), &NetworkTools::clearMarks);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/netsmithui.h"
+#include "editor/clustertool.h"
 #include "editor/documentcontroller.h"
 #include "editor/editingcontext.h"
 
@@ -176,6 +177,7 @@ private:
     // Declared before everything that works on it, so that it is built first and goes last.
     EditingContext context;
     DocumentController documents{&context, this};
+    ClusterTool clusters{&context, this};
 
     QActionGroup *modeGroup = nullptr;
     QActionGroup *templateGroup = nullptr;

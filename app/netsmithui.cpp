@@ -78,6 +78,8 @@ void NetsmithUi::setupUi(QMainWindow *window)
     actionDisplay_Graphics->setEnabled(false);
     actionCheck_Network = makeAction(window, "actionCheck_Network");
     actionExport_SimGrid_Platform = makeAction(window, "actionExport_SimGrid_Platform");
+    actionImport_SimGrid_Platform = makeAction(window, "actionImport_SimGrid_Platform");
+    actionAdd_Cluster = makeAction(window, "actionAdd_Cluster");
     actionRun_Sweep = makeAction(window, "actionRun_Sweep");
 
     centralwidget = new QWidget(window);
@@ -154,6 +156,7 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menu_File->addAction(actionFile_Save);
     menu_File->addAction(actionSave_As);
     menu_File->addSeparator();
+    menu_File->addAction(actionImport_SimGrid_Platform);
     menu_File->addAction(actionExport_SimGrid_Platform);
     menu_File->addSeparator();
     menu_File->addAction(action_NetworkProperties);
@@ -174,6 +177,7 @@ void NetsmithUi::setupUi(QMainWindow *window)
     menuNetwork->addAction(actionNew_Node);
     menuNetwork->addAction(actionNew_Link);
     menuNetwork->addAction(actionNew_Connection);
+    menuNetwork->addAction(actionAdd_Cluster);
     menuNetwork->addSeparator();
     menuNetwork->addAction(actionCheck_Network);
 
@@ -266,6 +270,10 @@ void NetsmithUi::retranslateUi(QMainWindow *window)
     actionCheck_Network->setText(tr("&Check Network"));
     actionCheck_Network->setToolTip(tr("Find what would keep the network from running"));
     actionExport_SimGrid_Platform->setText(tr("&Export SimGrid Platform..."));
+    actionImport_SimGrid_Platform->setText(tr("&Import SimGrid Platform..."));
+    actionAdd_Cluster->setText(tr("Add C&luster..."));
+    actionAdd_Cluster->setToolTip(tr("Add the hosts, private links and backbone of a SimGrid cluster in one step"));
+    actionImport_SimGrid_Platform->setToolTip(tr("Bring a SimGrid platform in as a new network, laid out"));
     actionRun_Sweep->setText(tr("Run S&weep..."));
 
     dockOutput->setWindowTitle(tr("Output"));
@@ -333,7 +341,7 @@ void NetsmithUi::setupDrawingActions(QMainWindow *window)
     menu_View->addSeparator();
     menuEdit->insertAction(actionDelete_Components, actionDuplicate);
     menuEdit->addAction(actionFind);
-    menu_File->insertAction(actionExport_SimGrid_Platform, actionExport_Drawing);
+    menu_File->insertAction(actionImport_SimGrid_Platform, actionExport_Drawing);
 
     zoomLabel = new QLabel(statusbar);
     zoomLabel->setObjectName(QStringLiteral("zoomLabel"));

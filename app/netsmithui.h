@@ -83,6 +83,8 @@ public:
     // Checking, exporting and sweeping networks.
     QAction *actionCheck_Network = nullptr;
     QAction *actionExport_SimGrid_Platform = nullptr;
+    QAction *actionImport_SimGrid_Platform = nullptr;
+    QAction *actionAdd_Cluster = nullptr;
     QAction *actionRun_Sweep = nullptr;
 
     // Zoom, find, duplicate and export of the drawing.

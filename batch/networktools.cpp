@@ -1,5 +1,7 @@
 #include "batch/networktools.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsPathItem>
@@ -12,10 +14,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "batch/platformimport.h"
+#include "editor/documentcontroller.h"
 #include "editor/editingcontext.h"
 #include "model/designercomponent.h"
 #include "model/itemqueries.h"
 #include "platform/simgridplatformexport.h"
+#include "settings/startfolder.h"
 
 namespace {
 
@@ -129,18 +134,62 @@ bool NetworkTools::exportSimgridPlatform(const QString &path)
     return true;
 }
 
+void NetworkTools::importSimgridPlatform(const QString &platform)
+{
+    QString path = platform;
+    if (path.isEmpty()) {
+        path = QFileDialog::getOpenFileName(dialogParent, tr("Import SimGrid Platform"),
+                                            StartFolder::forDocuments(document->filePath()),
+                                            tr("SimGrid platforms (*.xml);;All files (*)"), nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+        if (path.isEmpty())
+            return;
+    }
+    if (!documents || documents->promptToSave())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Q_EMIT statusMessage(tr("Importing %1 with SimGrid...").arg(QDir::toNativeSeparators(path)), 0);
+    const PlatformImport::Result imported = PlatformImport::read(path);
+    QApplication::restoreOverrideCursor();
+    Q_EMIT statusMessage(QString(), 0);
+    if (!imported.ok) {
+        QMessageBox::warning(dialogParent, QStringLiteral("Tarvello"),
+                             tr("The platform was not imported.\n%1").arg(imported.error));
+        return;
+    }
+    documents->loadMade(imported.content);
+    clearMarks();
+    if (output) {
+        QTextCharFormat headingFormat;
+        headingFormat.setFontWeight(QFont::Bold);
+        appendLine(imported.notes.value(0), headingFormat, -1);
+        QTextCharFormat noteFormat;
+        noteFormat.setForeground(noteColor);
+        for (qsizetype i = 1; i < imported.notes.size(); ++i)
+            appendLine(QStringLiteral("  ") + imported.notes.at(i), noteFormat, -1);
+        output->moveCursor(QTextCursor::End);
+        Q_EMIT outputWanted();
+    }
+    Q_EMIT statusMessage(tr("Imported %1; save it as a network to keep it.").arg(QDir::toNativeSeparators(path)), 10000);
+}
+
+void NetworkTools::appendLine(const QString &text, const QTextCharFormat &format, int state)
+{
+    QTextCursor cursor(output->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!output->document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(text, format);
+    cursor.block().setUserState(state);
+}
+
 void NetworkTools::list(const QList<NetworkCheck::Finding> &findings, const QString &heading)
 {
     clearMarks();
     if (!output)
         return;
-    QTextCursor cursor(output->document());
-    cursor.movePosition(QTextCursor::End);
-    const auto addLine = [&](const QString &text, const QTextCharFormat &format, int state) {
-        if (!output->document()->isEmpty())
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        cursor.insertText(text, format);
-        cursor.block().setUserState(state);
+    const auto addLine = [this](const QString &text, const QTextCharFormat &format, int state) {
+        appendLine(text, format, state);
     };
     QTextCharFormat headingFormat;
     headingFormat.setFontWeight(QFont::Bold);

@@ -8,9 +8,11 @@
 
 #include "platform/networkcheck.h"
 
+class DocumentController;
 class EditingContext;
 class QGraphicsItem;
 class QGraphicsView;
+class QTextCharFormat;
 class QTextEdit;
 class QWidget;
 
@@ -40,6 +42,12 @@ public:
     void exportSimgridPlatform();
     // Writes the platform to path; false after a failure that has been shown.
     bool exportSimgridPlatform(const QString &path);
+    // File > Import SimGrid Platform...: asks for a platform unless given one, has SimGrid read
+    // it and makes it the current network, untitled and modified, through the documents (after
+    // their question about unsaved changes); lists in the output panel what the import did and
+    // what the drawing does not carry. A platform SimGrid refuses changes nothing.
+    void importSimgridPlatform(const QString &platform = QString());
+    void setDocuments(DocumentController *controller) { documents = controller; }
 
     // Takes the marks off the drawing.
     void clearMarks();
@@ -59,9 +67,11 @@ protected:
 
 private:
     void list(const QList<NetworkCheck::Finding> &findings, const QString &heading);
+    void appendLine(const QString &text, const QTextCharFormat &format, int state);
     void mark(const QList<int> &ids);
 
     EditingContext *document;
+    DocumentController *documents = nullptr;
     QPointer<QTextEdit> output;
     QGraphicsView *view;
     QWidget *dialogParent;

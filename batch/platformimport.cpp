@@ -25,13 +25,6 @@ constexpr int namedPairs = 5;
 // The reading of a very large platform takes long; beyond this, something is wrong.
 constexpr int importTimeoutMs = 10 * 60 * 1000;
 
-// The room a component takes on the drawing, its name included: the picture is about 40
-// units, a name about 7 units a character.
-QSizeF roomOf(const QString &name)
-{
-    return QSizeF(std::max(64.0, 7.0 * name.size() + 16), 76);
-}
-
 bool sameLatency(double a, double b)
 {
     return std::fabs(a - b) <= 1e-9 * std::max({1e-12, std::fabs(a), std::fabs(b)});
@@ -74,6 +67,8 @@ QString PlatformImport::noteText(const QString &kind, int count, const QString &
         what = tr("%n pair(s) of hosts whose route crosses no link, drawn with none", nullptr, count);
     else if (kind == QLatin1String("repeated-links"))
         what = tr("%n route(s) crossing a link twice, drawn crossing it once", nullptr, count);
+    else if (kind == QLatin1String("loopbacks"))
+        what = tr("%n link(s) of hosts to themselves, left to the loopback every host of a network has", nullptr, count);
     else if (kind == QLatin1String("unjoined-links"))
         what = tr("%n link(s) that no route crosses, drawn unconnected", nullptr, count);
     else if (kind == QLatin1String("sharing-policies"))
@@ -115,12 +110,8 @@ PlatformImport::Result PlatformImport::read(const QString &platformPath)
     content.rootTag = QStringLiteral("network");
     content.rootHasName = true;
     content.rootName = QFileInfo(path).completeBaseName();
-    QHash<QString, int> indexOf;
-    std::vector<QSizeF> rooms;
     const auto add = [&](NetworkContent::Component component) {
         component.hasName = true;
-        indexOf.insert(component.name, int(content.components.size()));
-        rooms.push_back(roomOf(component.name));
         content.components << component;
     };
     QStringList hostNames;
@@ -142,7 +133,6 @@ PlatformImport::Result PlatformImport::read(const QString &platformPath)
         component.latency = link.at(2).toDouble();
         add(component);
     }
-    std::vector<std::pair<int, int>> edges;
     for (const QJsonValue &value : description.value(QLatin1String("joins")).toArray()) {
         const QJsonArray join = value.toArray();
         NetworkContent::Connection connection;
@@ -150,11 +140,8 @@ PlatformImport::Result PlatformImport::read(const QString &platformPath)
         connection.source = join.at(0).toString();
         connection.destination = join.at(1).toString();
         content.connections << connection;
-        edges.emplace_back(indexOf.value(connection.source, -1), indexOf.value(connection.destination, -1));
     }
-    const std::vector<QPointF> places = GraphLayout::arrange(rooms, edges);
-    for (qsizetype i = 0; i < content.components.size(); ++i)
-        content.components[i].pos = places[size_t(i)];
+    GraphLayout::arrange(&content);
 
     for (const QJsonValue &value : description.value(QLatin1String("notes")).toArray()) {
         const QJsonArray note = value.toArray();

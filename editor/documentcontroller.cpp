@@ -156,6 +156,34 @@ QString DocumentController::notANetworkText(const QString &path, const QString &
         .arg(file, rootTag);
 }
 
+void DocumentController::offerImport(const QString &path, const QString &rootTag)
+{
+    const bool platform = rootTag == QLatin1String("platform") || rootTag == QLatin1String("platform_description");
+    if (!platform || !importPlatform) {
+        QMessageBox::warning(parent, tarvelloTitle(), notANetworkText(path, rootTag));
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tarvelloTitle(),
+                    WindowTexts::tr("%1 is a SimGrid platform description, not a Tarvello network.\n"
+                                    "Import it as a new network? The platform file itself stays as it is.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Cancel, parent);
+    QPushButton *import = box.addButton(WindowTexts::tr("&Import"), QMessageBox::AcceptRole);
+    box.setDefaultButton(import);
+    box.exec();
+    if (box.clickedButton() == import)
+        importPlatform(path);
+}
+
+void DocumentController::loadMade(const NetworkContent &content)
+{
+    startNewNetwork();
+    loadNetwork(content, nullptr);
+    context->setFilePath(QString());
+    context->markSaved();
+    context->markUnsaved();
+}
+
 bool DocumentController::readDocument(const QString &path, bool interactive)
 {
     QFile file(path);
@@ -180,7 +208,7 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
     if (content.rootTag != QLatin1String("network")) {
         progress.finish();
         if (interactive)
-            QMessageBox::warning(parent, tarvelloTitle(), notANetworkText(path, content.rootTag));
+            offerImport(path, content.rootTag);
         return false;
     }
     context->setFilePath(path);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "editor/recoverycopy.h"
 
 class EditingContext;
@@ -48,6 +50,13 @@ public:
     void offerRecovery();
     bool recover(const RecoveryCopy::Orphan &orphan);
 
+    // Replaces the network with one made elsewhere, an imported platform: untitled, modified,
+    // with nothing to undo. The caller has asked about unsaved changes (promptToSave).
+    void loadMade(const NetworkContent &content);
+    // Called with a SimGrid platform's path when the user chooses to import a platform that
+    // File > Open was given; without it, such a file is only refused.
+    void setPlatformImport(std::function<void(const QString &)> import) { importPlatform = std::move(import); }
+
     // The network of the context as a document named name.
     static QByteArray networkXml(EditingContext *context, const QString &name);
 
@@ -59,6 +68,8 @@ private:
     bool readDocument(const QString &path, bool interactive);
     // Why a document whose root is not a network element is not opened.
     static QString notANetworkText(const QString &path, const QString &rootTag);
+    // Refuses a document that is not a network; offers to import a SimGrid platform.
+    void offerImport(const QString &path, const QString &rootTag);
     bool parse(QFile *file, NetworkContent *content, OpeningProgress *progress);
     // Replaces the network with the content read; false when the user cancelled the drawing.
     bool loadNetwork(const NetworkContent &content, OpeningProgress *progress);
@@ -66,4 +77,5 @@ private:
     EditingContext *context;
     QWidget *parent;
     RecoveryCopy recoveryCopy;
+    std::function<void(const QString &)> importPlatform;
 };

@@ -86,12 +86,13 @@ def _chosen_chains(chains):
     return chosen
 
 
-def _junctions(joins, hosts, links):
+def _junctions(joins, hosts, links, chains):
     """Replaces links meeting at one point by a junction where needed. The links that touch a
     host meet other links at their far end: such links joined to each other make a group,
     with the other links they touch. A group whose joins make a tree (a backbone and the links
     around it) keeps its connections; a group of three links or more with a cycle (a router, a
-    cluster's crossbar) gets a junction link joined to each of them instead.
+    cluster's crossbar) gets a junction link joined to each of them instead, unless a route
+    goes from one of them to another through something else (a ring, not a point).
     Returns the junctions as {name: members}."""
     host_set = set(hosts)
     neighbours = {}
@@ -123,7 +124,7 @@ def _junctions(joins, hosts, links):
         for link in group:
             members |= neighbours[link] - host_set
         edges = {_key(m, other) for m in members for other in neighbours.get(m, set()) & members}
-        if len(members) < 3 or len(edges) < len(members):
+        if len(members) < 3 or len(edges) < len(members) or _crossed_apart(members, chains):
             continue
         name = _junction_name(sorted(members), taken)
         taken.add(name)
@@ -133,6 +134,15 @@ def _junctions(joins, hosts, links):
         for m in sorted(members):
             joins[_key(name, m)] = None
     return junctions
+
+
+def _crossed_apart(members, chains):
+    """Whether a route crosses two of the links with something else between them."""
+    for chain in chains:
+        places = [i for i, name in enumerate(chain) if name in members]
+        if len(places) > 2 or (len(places) == 2 and places[1] != places[0] + 1):
+            return True
+    return False
 
 
 def _junction_name(members, taken):
@@ -225,11 +235,22 @@ def read(path):
         routes.append([a, b, latency, min(bandwidth_of[name] for name in simgrid_names)])
 
     joins = {}
-    for chain in _chosen_chains(chains):
+    chosen = _chosen_chains(chains)
+    for chain in chosen:
         for x, y in zip(chain, chain[1:]):
             joins[_key(x, y)] = None
     crossed = {name for chain in chains.values() for name in chain[1:-1]}
-    junctions = _junctions(joins, host_names, list(links))
+    # Links of hosts to themselves alone: a drawing gives every host a loopback of its own.
+    loopbacks = set()
+    for host in hosts:
+        try:
+            loopbacks.update(base_of[link.name] for link in host.route_to(host)[0])
+        except ValueError:
+            pass
+    loopbacks = sorted((loopbacks & set(links)) - crossed)
+    for name in loopbacks:
+        del links[name]
+    junctions = _junctions(joins, host_names, list(links), chosen)
     for name, members in junctions.items():
         # Never the narrowest link of a route: the junction carries what all its links carry.
         links[name] = [sum(links[m][0] for m in members), 0.0]
@@ -247,9 +268,10 @@ def read(path):
     note("disks", [h.name for h in hosts if h.get_disks()])
     note("empty-routes", empty)
     note("repeated-links", repeated)
+    note("loopbacks", loopbacks)
     note("unjoined-links", sorted(set(links) - crossed - set(junctions)))
     for kind, names in _unread_attributes(path).items():
-        note(kind, names)
+        note(kind, [n for n in names if n.split(" ")[0].rstrip(":") not in loopbacks])
     return {"hosts": [[h.name, h.speed] for h in hosts],
             "links": [[name, bandwidth, latency] for name, (bandwidth, latency) in links.items()],
             "joins": [list(pair) for pair in joins],

@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 
 #include "app/netsmith.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void openRefusesDocumentsThatAreNotWellFormed();
     void openRefusesWhatIsNotANetwork_data();
     void openRefusesWhatIsNotANetwork();
+    void openOffersToImportAPlatform();
     void openTakesTheNameFromTheRoot_data();
     void openTakesTheNameFromTheRoot();
     void reopeningTheModifiedDocumentReadsWhatWasJustSaved();
@@ -367,9 +369,10 @@ void TstDocumentCommands::openRefusesWhatIsNotANetwork_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message"); // %1: the file
 
+    // Cancelled: the offer to import the platform instead.
     const QString platform =
-        QStringLiteral("%1 is a SimGrid platform description, not a Tarvello network.\nIt was not opened, and "
-                       "nothing was changed in it.");
+        QStringLiteral("%1 is a SimGrid platform description, not a Tarvello network.\nImport it as a new network? "
+                       "The platform file itself stays as it is.");
     QTest::addRow("SimGrid platform")
         << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE platform SYSTEM \"https://simgrid.org/simgrid.dtd\">\n"
                       "<platform version=\"4.1\"><zone id=\"AS0\" routing=\"Full\"><host id=\"A\" speed=\"1Gf\"/>"
@@ -394,15 +397,50 @@ void TstDocumentCommands::openRefusesWhatIsNotANetwork()
     const QString before = describeNetwork(window.scene());
 
     ModalScript script;
-    script.then(ModalScript::click(QMessageBox::Ok));
+    const bool platform = message.contains(QLatin1String("SimGrid platform"));
+    script.then(ModalScript::click(platform ? QMessageBox::Cancel : QMessageBox::Ok));
     QVERIFY(!window.openFile(path));
     QCOMPARE(script.seen().size(), 1);
-    QCOMPARE(script.seen().at(0).kind, QStringLiteral("warning"));
+    QCOMPARE(script.seen().at(0).kind, platform ? QStringLiteral("question") : QStringLiteral("warning"));
     QCOMPARE(script.seen().at(0).text, message.arg(path));
     QCOMPARE(describeNetwork(window.scene()), before);
     QCOMPARE(window.networkName(), QStringLiteral("Kept"));
     QVERIFY(window.filePath().isNull());
     QVERIFY(!RecentDocuments::list().contains(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
+// Import, offered for a platform, makes it a new untitled network; the platform file stays as
+// it was and off the recent documents, and the next save asks for a network file.
+void TstDocumentCommands::openOffersToImportAPlatform()
+{
+    const QByteArray content("<?xml version='1.0'?>\n<!DOCTYPE platform SYSTEM \"https://simgrid.org/simgrid.dtd\">\n"
+                             "<platform version=\"4.1\"><zone id=\"AS0\" routing=\"Full\">"
+                             "<host id=\"A\" speed=\"1Gf\"/><host id=\"B\" speed=\"2Gf\"/>"
+                             "<link id=\"AB\" bandwidth=\"1MBps\" latency=\"1ms\"/>"
+                             "<route src=\"A\" dst=\"B\"><link_ctn id=\"AB\"/></route></zone></platform>\n");
+    const QString path = writeDocument(QStringLiteral("site.xml"), content);
+    Netsmith window;
+    ModalScript script;
+    script.then([](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        for (QAbstractButton *button : box ? box->buttons() : QList<QAbstractButton *>()) {
+            if (button->text() == QLatin1String("&Import"))
+                button->click();
+        }
+    });
+    QVERIFY(!window.openFile(path));
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen().at(0).kind, QStringLiteral("question"));
+    const QString network = describeNetwork(window.scene());
+    QVERIFY2(network.contains(QLatin1String("A")) && network.contains(QLatin1String("AB")), qPrintable(network));
+    QCOMPARE(window.networkName(), QStringLiteral("site"));
+    QVERIFY(window.filePath().isNull());
+    QVERIFY(window.isDirty());
+    QVERIFY(!RecentDocuments::list().contains(path));
+    QVERIFY(window.ui().outputEdit->toPlainText().contains(QLatin1String("Imported ") + path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
