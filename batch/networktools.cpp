@@ -158,6 +158,7 @@ void NetworkTools::importSimgridPlatform(const QString &platform)
         return;
     }
     documents->loadMade(imported.content);
+    Q_EMIT networkImported();
     clearMarks();
     if (output) {
         QTextCharFormat headingFormat;

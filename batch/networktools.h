@@ -61,6 +61,8 @@ Q_SIGNALS:
     // The panel should be shown: a check listed something.
     void outputWanted();
     void statusMessage(const QString &text, int timeout);
+    // A platform was imported as the current network: the view should show all of it.
+    void networkImported();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
