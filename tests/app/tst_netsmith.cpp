@@ -146,14 +146,15 @@ void TstNetsmith::menusInOrder_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addRow("file") << "menu_File"
                           << QStringList{"action_New", "actionFile_Open", "menuOpen_Recent", "actionFile_Save",
-                                         "actionSave_As", "-", "actionExport_Drawing", "actionExport_SimGrid_Platform",
+                                         "actionSave_As", "-", "actionExport_Drawing", "actionImport_SimGrid_Platform",
+                                         "actionExport_SimGrid_Platform",
                                          "-", "action_NetworkProperties", "-", "actionE_xit"};
     QTest::addRow("edit") << "menuEdit"
                           << QStringList{"actionEditUndo", "actionEditRedo", "-", "actionCu_t", "actionCopy",
                                          "action_Paste", "actionDuplicate", "actionDelete_Components", "-",
                                          "actionSelect_All", "-", "actionFind"};
     QTest::addRow("network") << "menuNetwork"
-                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "-",
+                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "actionAdd_Cluster", "-",
                                             "actionShow_Route", "actionCheck_Network"};
     QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
     QTest::addRow("simulation") << "menuSimulation"

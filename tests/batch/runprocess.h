@@ -66,6 +66,25 @@ inline QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A template of two actors: the sender puts size bytes to the receiver, which prints the clock
+// when the transfer is over, with every digit ("clock 0.123...").
+inline const QByteArray transferTemplate = R"(from simgrid import Engine, Mailbox
+
+
+def sender(size):
+    Mailbox.by_name("box").put("payload", int(size))
+
+
+def receiver():
+    Mailbox.by_name("box").get()
+    print("clock", repr(Engine.clock), flush=True)
+
+
+def main(platform, deployment):
+    import gridsim
+    return gridsim.run(platform, deployment)
+)";
+
 // A template whose one actor computes the flops it is given on its host, and fails when it
 // is given "fail"; a run of it on Alpha lasts flops / Alpha's power.
 inline const QByteArray computeTemplate = R"(import gridsim

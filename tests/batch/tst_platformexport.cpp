@@ -28,24 +28,6 @@ private:
 
 namespace {
 
-// The sender prints the clock when its transfer is over, with every digit.
-const QByteArray transferTemplate = R"(from simgrid import Engine, Mailbox
-
-
-def sender(size):
-    Mailbox.by_name("box").put("payload", int(size))
-
-
-def receiver():
-    Mailbox.by_name("box").get()
-    print("clock", repr(Engine.clock), flush=True)
-
-
-def main(platform, deployment):
-    import gridsim
-    return gridsim.run(platform, deployment)
-)";
-
 // A ring of links from A to B: the way through L2 is as long as the one through L4 but
 // slower; the connections are drawn so that the search of earlier versions goes through L4.
 QByteArray ringNetwork(const QString &routingAttribute)
@@ -75,7 +57,7 @@ QString clockLine(const QString &output)
 void TstPlatformExport::initTestCase()
 {
     QVERIFY(folder.isValid());
-    RunProcess::writeFile(path("transfer.py"), transferTemplate);
+    RunProcess::writeFile(path("transfer.py"), RunProcess::transferTemplate);
 }
 
 void TstPlatformExport::sameTimeAsTarvellosRun_data()

@@ -89,24 +89,6 @@ QStringList differingRoutes(const QJsonObject &original, const QJsonObject &impo
     return differing;
 }
 
-// The sender prints the clock when its transfer is over, with every digit.
-const QByteArray transferTemplate = R"(from simgrid import Engine, Mailbox
-
-
-def sender(size):
-    Mailbox.by_name("box").put("payload", int(size))
-
-
-def receiver():
-    Mailbox.by_name("box").get()
-    print("clock", repr(Engine.clock), flush=True)
-
-
-def main(platform, deployment):
-    import gridsim
-    return gridsim.run(platform, deployment)
-)";
-
 double clockIn(const QString &output)
 {
     for (const QString &line : output.split(QLatin1Char('\n'))) {
@@ -121,7 +103,7 @@ double clockIn(const QString &output)
 void TstPlatformImport::initTestCase()
 {
     QVERIFY(folder.isValid());
-    RunProcess::writeFile(path("transfer.py"), transferTemplate);
+    RunProcess::writeFile(path("transfer.py"), RunProcess::transferTemplate);
 }
 
 void TstPlatformImport::routesAsSimGridsOwn_data()
