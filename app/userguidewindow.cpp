@@ -1,6 +1,7 @@
 #include "app/userguidewindow.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,6 +20,8 @@ UserGuideWindow::UserGuideWindow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     resize(640, 720);
+    // A window one reads and puts away with Escape, as dialogs are; the page has the keys.
+    view->installEventFilter(this);
 }
 
 bool UserGuideWindow::open(const QString &page)
@@ -27,5 +30,18 @@ bool UserGuideWindow::open(const QString &page)
     if (!file.isFile() || !file.isReadable())
         return false;
     view->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    return true;
+}
+
+bool UserGuideWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+        return QWidget::eventFilter(watched, event);
+    // The main window's Escape (cancel a gesture, clear the simulation display) is not the
+    // guide's: taking the key first keeps it from there.
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        close();
     return true;
 }

@@ -19,6 +19,9 @@ public:
     bool open(const QString &page);
     QTextBrowser *browser() const { return view; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QTextBrowser *view;
 };

@@ -60,6 +60,7 @@ struct CommandLine {
     QStringList values(const QCommandLineOption &option) const { return parser.values(option); }
 
     QCommandLineParser parser;
+    QList<QCommandLineOption> all;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption outOption{QStringLiteral("out"),
@@ -138,9 +139,10 @@ CommandLine::CommandLine()
     parser.setApplicationDescription(QLatin1String(description));
     taskOption.setFlags(QCommandLineOption::HiddenFromHelp);
     workerOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({outOption, setOption, routingOption, quietOption, eventsOption, graphsOption, sweepOption, jobsOption,
-                       jobsForceOption, slurmOption, noWaitOption, freshOption, summaryOption, importOption, exportOption,
-                       taskOption, workerOption});
+    all = {outOption,   setOption,  routingOption, quietOption,  eventsOption,  graphsOption,
+           sweepOption, jobsOption, jobsForceOption, slurmOption, noWaitOption, freshOption,
+           summaryOption, importOption, exportOption, taskOption,  workerOption};
+    parser.addOptions(all);
     parser.addPositionalArgument(QStringLiteral("NETWORK.net"), RunCommand::tr("The network to run on."));
     parser.addPositionalArgument(QStringLiteral("TEMPLATE.py"), RunCommand::tr("The template script to run."));
     parser.addPositionalArgument(QStringLiteral("DEPLOYMENT.xml"),
@@ -188,8 +190,27 @@ bool RunCommand::runsTemplate(const QStringList &arguments)
 int RunCommand::exec(const QStringList &arguments)
 {
     CommandLine line;
-    if (!line.parser.parse(arguments))
+    if (!line.parser.parse(arguments)) {
+        // "-data.net" reads as the options d, a, t...: say how to name such a file.
+        for (const QString &argument : arguments.mid(1)) {
+            if (argument == QLatin1String("--"))
+                break;
+            if (argument.startsWith(QLatin1Char('-')) && QFileInfo::exists(argument))
+                return usageError(line.parser.errorText()
+                                  + tr(". To name the file %1, write ./%1, or put -- before the files.").arg(argument));
+        }
         return usageError(line.parser.errorText() + QLatin1Char('.'));
+    }
+    // "--events --graphs x.csv" gives --events the value "--graphs": an option is never a value.
+    for (const QCommandLineOption &option : std::as_const(line.all)) {
+        if (option.valueName().isEmpty())
+            continue;
+        for (const QString &value : line.parser.values(option)) {
+            if (value.startsWith(QLatin1String("--")))
+                return usageError(tr("--%1 takes a value, not the option %2; for a file of that name, write ./%2.")
+                                      .arg(option.names().constFirst(), value));
+        }
+    }
     if (line.isSet(line.help)) {
         *out << line.parser.helpText();
         return 0;

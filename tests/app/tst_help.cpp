@@ -221,6 +221,12 @@ void TstHelp::f1OpensTheUserGuide()
     window.ui().actionUser_Guide->trigger();
     QCOMPARE(window.helpCommands().guideWindow(), guide);
     QCOMPARE(window.findChildren<UserGuideWindow *>().size(), 1);
+
+    // Escape puts it away, as it does a dialog.
+    guide->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+    QTest::keyClick(guide->browser(), Qt::Key_Escape);
+    QTRY_VERIFY(!guide->isVisible());
 }
 
 void TstHelp::aGuideThatCannotBeReadIsNotShown()

@@ -112,6 +112,7 @@ void TstTarvelloRun::initTestCase()
     RunProcess::writeFile(path("fails.xml"), RunProcess::computeDeployment("Alpha", "fail"));
     RunProcess::writeFile(path("nowhere.xml"), RunProcess::computeDeployment("Omega", "1e9"));
     RunProcess::writeFile(path("notxml.xml"), "compute on Alpha: 1e9\n");
+    RunProcess::writeFile(path("-grid.net"), RunProcess::readFile(RunProcess::examples() + "/grid.net"));
 }
 
 void TstTarvelloRun::exitCodes_data()
@@ -151,6 +152,13 @@ void TstTarvelloRun::exitCodes_data()
                                                 << "Gf is not a unit of latency";
     QTest::addRow("jobs without sweep") << QStringList{grid, "compute.py", "--jobs", "2"} << 2
                                         << "--jobs goes with --sweep";
+    QTest::addRow("a file named with a dash") << QStringList{"-grid.net", "compute.py", "alpha.xml"} << 2
+                                              << "To name the file -grid.net, write ./-grid.net, or put -- before "
+                                                 "the files.";
+    QTest::addRow("the file after --") << QStringList{"--", "-grid.net", "compute.py", "alpha.xml"} << 0 << QString();
+    QTest::addRow("an option as a value")
+        << QStringList{grid, "compute.py", "alpha.xml", "--events", "--graphs", "x.csv"} << 2
+        << "--events takes a value, not the option --graphs; for a file of that name, write ./--graphs.";
 }
 
 void TstTarvelloRun::exitCodes()
