@@ -80,7 +80,7 @@ Netsmith::Netsmith(QWidget *parent, StartUp startUp)
     connectNetworkTools();
     connectRunWatch();
 
-    form.menuTemplates->insertAction(form.actionAddTemplate, templateSeparator);
+    form.menuTemplates->addAction(templateSeparator);
     updateTemplates();
 
     dragger = std::make_unique<SelectionDragger>(&context);

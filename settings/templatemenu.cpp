@@ -36,7 +36,7 @@ QList<QAction *> TemplateMenu::rebuild() const
         auto *action = new QAction(name, group);
         group->addAction(action);
         action->setData(entry);
-        menu->insertAction(separator, action);
+        menu->addAction(action);
         created.append(action);
     }
 

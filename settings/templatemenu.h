@@ -7,7 +7,8 @@ class QActionGroup;
 class QMenu;
 
 // Keeps the template actions of the Templates menu in step with the template store: one
-// action per template, in store order, in front of the separator that precedes Add and Remove.
+// action per template, in store order, below Add, Remove and the separator that follows them,
+// so that the commands never move as templates come and go.
 class TemplateMenu
 {
 public:

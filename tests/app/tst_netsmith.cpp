@@ -156,7 +156,7 @@ void TstNetsmith::menusInOrder_data()
     QTest::addRow("network") << "menuNetwork"
                              << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "actionAdd_Cluster", "-",
                                             "actionShow_Route", "actionCheck_Network"};
-    QTest::addRow("templates") << "menuTemplates" << QStringList{"-", "actionAddTemplate", "actionRemoveTemplate"};
+    QTest::addRow("templates") << "menuTemplates" << QStringList{"actionAddTemplate", "actionRemoveTemplate", "-"};
     QTest::addRow("simulation") << "menuSimulation"
                                 << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",
                                                "actionStep", "actionStop", "-", "actionRun_Sweep", "-",

@@ -86,7 +86,7 @@ void TstTemplateMenu::emptyStoreShowsOnlyAddAndDisabledRemove()
     // Templates present at start-up are listed by the constructor.
     addTemplateEntry("ready", "one.py");
     Netsmith second;
-    QCOMPARE(menuEntries(second), QStringList({"ready", "-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(second), QStringList({"&Add", "&Remove", "-", "ready"}));
     QVERIFY(second.ui().actionRemoveTemplate->isEnabled());
 }
 
@@ -99,13 +99,13 @@ void TstTemplateMenu::menuFollowsAddEditRemoveAfterPostedEvent()
     // The slot only posts the rebuild; the menu changes when the event is delivered.
     QCOMPARE(menuEntries(window), empty);
     QCoreApplication::processEvents();
-    QCOMPARE(menuEntries(window), QStringList({"first", "-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(window), QStringList({"&Add", "&Remove", "-", "first"}));
     QVERIFY(window.ui().actionRemoveTemplate->isEnabled());
     QCOMPARE(templateAction(window, "first")->data().toString(), QString("template0"));
 
     addThroughDialog(window, "second", "two.py");
     QCoreApplication::processEvents();
-    QCOMPARE(menuEntries(window), QStringList({"first", "second", "-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(window), QStringList({"&Add", "&Remove", "-", "first", "second"}));
 
     // Choosing a template in the menu opens its properties.
     QString title;
@@ -116,9 +116,9 @@ void TstTemplateMenu::menuFollowsAddEditRemoveAfterPostedEvent()
     });
     templateAction(window, "first")->trigger();
     QCOMPARE(title, QString("first Properties"));
-    QCOMPARE(menuEntries(window), QStringList({"first", "second", "-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(window), QStringList({"&Add", "&Remove", "-", "first", "second"}));
     QCoreApplication::processEvents();
-    QCOMPARE(menuEntries(window), QStringList({"renamed", "second", "-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(window), QStringList({"&Add", "&Remove", "-", "renamed", "second"}));
 
     // Removing asks no question and reports success.
     int listed = -1;
@@ -139,9 +139,9 @@ void TstTemplateMenu::menuFollowsAddEditRemoveAfterPostedEvent()
     QCOMPARE(message.text, QString("Template removed successfully."));
     QCOMPARE(message.icon, QMessageBox::Information);
     QCOMPARE(message.buttons, 1);
-    QCOMPARE(menuEntries(window), QStringList({"renamed", "second", "-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(window), QStringList({"&Add", "&Remove", "-", "renamed", "second"}));
     QCoreApplication::processEvents();
-    QCOMPARE(menuEntries(window), QStringList({"second", "-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(window), QStringList({"&Add", "&Remove", "-", "second"}));
     QString name, script;
     QVERIFY(!readTemplateEntry("template0", name, script));
 
@@ -170,7 +170,7 @@ void TstTemplateMenu::incompleteEntriesAreSkipped()
 
     Netsmith window;
     // The entry is not listed, yet the store is not empty: the separator and Remove stay.
-    QCOMPARE(menuEntries(window), QStringList({"-", "&Add", "&Remove"}));
+    QCOMPARE(menuEntries(window), QStringList({"&Add", "&Remove", "-"}));
     QVERIFY(window.ui().actionRemoveTemplate->isEnabled());
 
     // The remove dialog lists every template that has a name.
