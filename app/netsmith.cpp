@@ -196,7 +196,9 @@ void Netsmith::connectNetworkTools()
         clusters.addCluster(form.graphicsView->mapToScene(form.graphicsView->viewport()->rect().center()));
     });
     connect(networkChecks.get(), &NetworkTools::outputWanted, form.dockOutput, &QWidget::show);
-    connect(networkChecks.get(), &NetworkTools::networkImported, form.actionFit_Network, &QAction::trigger);
+    // Queued: the output panel shown with the import's notes takes its room from the view first.
+    connect(networkChecks.get(), &NetworkTools::networkImported, form.actionFit_Network, &QAction::trigger,
+            Qt::QueuedConnection);
     connect(networkChecks.get(), &NetworkTools::statusMessage, statusBar(), &QStatusBar::showMessage);
     connect(runControl.get(), &RunController::cleared, networkChecks.get(), &NetworkTools::clearMarks);
     routes = std::make_unique<RouteView>(&context, form.graphicsView, this);

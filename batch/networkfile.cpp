@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "editor/editingcontext.h"
-#include "model/itemset.h"
 #include "model/networkdocument.h"
 
 bool NetworkFile::read(const QString &path, EditingContext *context, QString *error)
@@ -27,12 +26,8 @@ bool NetworkFile::read(const QString &path, EditingContext *context, QString *er
         *error = tr("%1 is not a network document.").arg(path);
         return false;
     }
-    context->clearNetwork();
     context->setFilePath(QFileInfo(path).absoluteFilePath());
-    context->setNetworkName(content.networkName(QString()));
-    context->setRoutingRule(RoutingRule::fromDocumentValue(content.rootRouting));
-    ItemSet items;
-    items.loadItems(context->scene(), [context] { return context->takeNextId(); }, content);
+    context->loadNetwork(content, QString());
     context->markSaved();
     return true;
 }

@@ -149,7 +149,7 @@ void NetworkTools::importSimgridPlatform(const QString &platform)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Q_EMIT statusMessage(tr("Importing %1 with SimGrid...").arg(QDir::toNativeSeparators(path)), 0);
-    const PlatformImport::Result imported = PlatformImport::read(path);
+    const PlatformImport::Result imported = PlatformImport::read(path, document);
     QApplication::restoreOverrideCursor();
     Q_EMIT statusMessage(QString(), 0);
     if (!imported.ok) {
@@ -157,9 +157,7 @@ void NetworkTools::importSimgridPlatform(const QString &platform)
                              tr("The platform was not imported.\n%1").arg(imported.error));
         return;
     }
-    documents->loadMade(imported.content);
-    Q_EMIT networkImported();
-    clearMarks();
+    documents->adoptMadeNetwork();
     if (output) {
         QTextCharFormat headingFormat;
         headingFormat.setFontWeight(QFont::Bold);
@@ -172,6 +170,7 @@ void NetworkTools::importSimgridPlatform(const QString &platform)
         Q_EMIT outputWanted();
     }
     Q_EMIT statusMessage(tr("Imported %1; save it as a network to keep it.").arg(QDir::toNativeSeparators(path)), 10000);
+    Q_EMIT networkImported();
 }
 
 void NetworkTools::appendLine(const QString &text, const QTextCharFormat &format, int state)

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "editor/editingcontext.h"
-#include "model/itemset.h"
 #include "platform/graphlayout.h"
 #include "platform/linkgraph.h"
 #include "platform/routingplan.h"
@@ -49,8 +48,10 @@ QString reasonOf(QProcess &reader)
 
 } // namespace
 
-QString PlatformImport::noteText(const QString &kind, int count, const QString &names)
+QString PlatformImport::noteText(const QString &kind, int count, const QStringList &firstNames)
 {
+    const QString names =
+        firstNames.join(QStringLiteral(", ")) + (count > firstNames.size() ? QStringLiteral(", ...") : QString());
     if (kind == QLatin1String("junctions"))
         return tr("Added %n junction link(s) where links meet at a router or a crossbar, of latency 0 and the bandwidth "
                   "of all their links together: %1.", nullptr, count).arg(names);
@@ -85,7 +86,7 @@ QString PlatformImport::noteText(const QString &kind, int count, const QString &
     return tr("Not carried by the drawing: %1 (%2).").arg(what, names);
 }
 
-PlatformImport::Result PlatformImport::read(const QString &platformPath)
+PlatformImport::Result PlatformImport::read(const QString &platformPath, EditingContext *context)
 {
     Result result;
     const QString path = QFileInfo(platformPath).absoluteFilePath();
@@ -148,15 +149,12 @@ PlatformImport::Result PlatformImport::read(const QString &platformPath)
         QStringList names;
         for (const QJsonValue &name : note.at(2).toArray())
             names << name.toString();
-        const int count = note.at(1).toInt();
-        result.notes << noteText(note.at(0).toString(), count,
-                                 names.join(QStringLiteral(", ")) + (count > names.size() ? QStringLiteral(", ...") : QString()));
+        result.notes << noteText(note.at(0).toString(), note.at(1).toInt(), names);
     }
 
     // The network's routes against SimGrid's.
-    EditingContext context;
-    load(content, &context);
-    const LinkGraph graph(context.scene());
+    context->loadNetwork(content, QString());
+    const LinkGraph graph(context->scene());
     const RoutingPlan plan(graph);
     QHash<QString, int> vertexOfName;
     for (int v = 0; v < graph.hostCount(); ++v)
@@ -190,9 +188,7 @@ PlatformImport::Result PlatformImport::read(const QString &platformPath)
     }
     result.pairs = qint64(description.value(QLatin1String("pairs")).toDouble());
     if (result.differing > 0) {
-        result.notes << noteText(QStringLiteral("differing-routes"), int(result.differing),
-                                 differing.join(QStringLiteral(", "))
-                                     + (result.differing > differing.size() ? QStringLiteral(", ...") : QString()));
+        result.notes << noteText(QStringLiteral("differing-routes"), int(result.differing), differing);
     }
     result.notes.prepend(tr("Imported %1: %2 hosts, %3 links, %4 connections; routes compared with SimGrid's: %5 of %6 "
                             "pairs%7, %8 the same.")
@@ -206,14 +202,4 @@ PlatformImport::Result PlatformImport::read(const QString &platformPath)
                              .arg(result.compared - result.differing));
     result.ok = true;
     return result;
-}
-
-bool PlatformImport::load(const NetworkContent &content, EditingContext *context)
-{
-    context->clearNetwork();
-    context->setNetworkName(content.networkName(QString()));
-    ItemSet items;
-    const bool loaded = items.loadItems(context->scene(), [context] { return context->takeNextId(); }, content);
-    context->extendSceneRect();
-    return loaded;
 }

@@ -25,7 +25,7 @@ public:
         bool ok = false;
         // Why the platform could not be brought in, in the user's terms (SimGrid's reason).
         QString error;
-        // The network; the name is the platform file's base name.
+        // The network as loaded; its name is the platform file's base name.
         NetworkContent content;
         // What the import did and what the drawing does not carry, one line each.
         QStringList notes;
@@ -35,12 +35,12 @@ public:
         qint64 differing = 0;
     };
 
-    static Result read(const QString &platformPath);
+    // On success the network is loaded into the context, replacing its own (its name, items
+    // and routing rule; the file path and modified state are the caller's); on failure the
+    // context is left as it was.
+    static Result read(const QString &platformPath, EditingContext *context);
 
     // The line saying what the drawing does not carry (or what the import added), for a kind
     // of note of the reading process, with how many and the first names.
-    static QString noteText(const QString &kind, int count, const QString &names);
-
-    // Loads the content into a context (which starts empty): the items of an imported network.
-    static bool load(const NetworkContent &content, EditingContext *context);
+    static QString noteText(const QString &kind, int count, const QStringList &firstNames);
 };

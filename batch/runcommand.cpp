@@ -329,15 +329,14 @@ int RunCommand::exec(const QStringList &arguments)
 
 int RunCommand::importPlatform(const QString &platform, const QString &network)
 {
-    const PlatformImport::Result imported = PlatformImport::read(platform);
+    EditingContext context;
+    const PlatformImport::Result imported = PlatformImport::read(platform, &context);
     if (!imported.ok) {
         *err << "tarvello-run: " << imported.error << '\n';
         return SingleRun::Refused;
     }
     for (const QString &note : imported.notes)
         *err << note << '\n';
-    EditingContext context;
-    PlatformImport::load(imported.content, &context);
     QString error;
     if (!NetworkDocument::writeFile(network, DocumentController::networkXml(&context, context.networkName()), &error)) {
         *err << "tarvello-run: " << tr("Cannot write %1: %2.").arg(network, error) << '\n';

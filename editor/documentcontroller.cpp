@@ -144,10 +144,15 @@ bool DocumentController::parse(QFile *file, NetworkContent *content, OpeningProg
     return false;
 }
 
+bool DocumentController::isPlatformRoot(const QString &rootTag)
+{
+    return rootTag == QLatin1String("platform") || rootTag == QLatin1String("platform_description");
+}
+
 QString DocumentController::notANetworkText(const QString &path, const QString &rootTag)
 {
     const QString file = QDir::toNativeSeparators(path);
-    if (rootTag == QLatin1String("platform") || rootTag == QLatin1String("platform_description"))
+    if (isPlatformRoot(rootTag))
         return WindowTexts::tr("%1 is a SimGrid platform description, not a Tarvello network.\n"
                                "It was not opened, and nothing was changed in it.")
             .arg(file);
@@ -158,8 +163,7 @@ QString DocumentController::notANetworkText(const QString &path, const QString &
 
 void DocumentController::offerImport(const QString &path, const QString &rootTag)
 {
-    const bool platform = rootTag == QLatin1String("platform") || rootTag == QLatin1String("platform_description");
-    if (!platform || !importPlatform) {
+    if (!isPlatformRoot(rootTag) || !importPlatform) {
         QMessageBox::warning(parent, tarvelloTitle(), notANetworkText(path, rootTag));
         return;
     }
@@ -175,13 +179,12 @@ void DocumentController::offerImport(const QString &path, const QString &rootTag
         importPlatform(path);
 }
 
-void DocumentController::loadMade(const NetworkContent &content)
+void DocumentController::adoptMadeNetwork()
 {
-    startNewNetwork();
-    loadNetwork(content, nullptr);
     context->setFilePath(QString());
     context->markSaved();
     context->markUnsaved();
+    context->scene()->update();
 }
 
 bool DocumentController::readDocument(const QString &path, bool interactive)
@@ -224,14 +227,10 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
 
 bool DocumentController::loadNetwork(const NetworkContent &content, OpeningProgress *progress)
 {
-    context->clearNetwork();
-    context->setNetworkName(content.networkName(WindowTexts::tr("New Network")));
-    context->setRoutingRule(RoutingRule::fromDocumentValue(content.rootRouting));
     const LoadProgress drawing = progress
         ? progress->stage(WindowTexts::tr("Drawing %1...").arg(QFileInfo(context->filePath()).fileName()), 40, 100)
         : LoadProgress();
-    ItemSet items;
-    if (!items.loadItems(context->scene(), [this] { return context->takeNextId(); }, content, drawing)
+    if (!context->loadNetwork(content, WindowTexts::tr("New Network"), drawing)
         || (progress && progress->wasCancelled()))
         return false;
     context->extendSceneRect();

@@ -50,9 +50,10 @@ public:
     void offerRecovery();
     bool recover(const RecoveryCopy::Orphan &orphan);
 
-    // Replaces the network with one made elsewhere, an imported platform: untitled, modified,
-    // with nothing to undo. The caller has asked about unsaved changes (promptToSave).
-    void loadMade(const NetworkContent &content);
+    // The context holds a network made elsewhere, an imported platform, loaded by the caller
+    // after its question about unsaved changes (promptToSave): it becomes an untitled document
+    // with unsaved changes and nothing to undo.
+    void adoptMadeNetwork();
     // Called with a SimGrid platform's path when the user chooses to import a platform that
     // File > Open was given; without it, such a file is only refused.
     void setPlatformImport(std::function<void(const QString &)> import) { importPlatform = std::move(import); }
@@ -66,6 +67,8 @@ private:
     bool writeDocumentTo(const QString &path);
     bool openForReading(QFile *file, bool interactive);
     bool readDocument(const QString &path, bool interactive);
+    // A SimGrid platform's root, of this version or of earlier ones.
+    static bool isPlatformRoot(const QString &rootTag);
     // Why a document whose root is not a network element is not opened.
     static QString notANetworkText(const QString &path, const QString &rootTag);
     // Refuses a document that is not a network; offers to import a SimGrid platform.

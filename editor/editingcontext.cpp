@@ -10,6 +10,7 @@
 #include "model/connection.h"
 #include "model/designercomponent.h"
 #include "model/itemqueries.h"
+#include "model/itemset.h"
 #include "model/windowtexts.h"
 
 namespace {
@@ -200,6 +201,16 @@ void EditingContext::clearNetwork()
     linkNameCounter = 0;
     networkScene->setSceneRect(initialSceneRect);
     Q_EMIT historyChanged();
+}
+
+bool EditingContext::loadNetwork(const NetworkContent &content, const QString &fallbackName,
+                                 const LoadProgress &progress)
+{
+    clearNetwork();
+    setNetworkName(content.networkName(fallbackName));
+    setRoutingRule(RoutingRule::fromDocumentValue(content.rootRouting));
+    ItemSet items;
+    return items.loadItems(networkScene, [this] { return takeNextId(); }, content, progress);
 }
 
 void EditingContext::extendSceneRect()

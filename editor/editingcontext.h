@@ -6,6 +6,7 @@
 
 #include "editor/selection.h"
 #include "editor/undohistory.h"
+#include "model/networkcontent.h"
 #include "model/routingrule.h"
 
 class Command;
@@ -79,6 +80,12 @@ public:
     // Every item, the selection and both histories go, and the scene is 1000 x 1000 again; the
     // modified state is the caller's.
     void clearNetwork();
+    // Replaces the network with the one read: its items, its name (fallbackName for a root
+    // of another tag without one) and its routing rule; the file path, the scene rectangle
+    // and the modified state are the caller's. False when an item cannot be made or progress
+    // cancelled the loading.
+    bool loadNetwork(const NetworkContent &content, const QString &fallbackName,
+                     const LoadProgress &progress = LoadProgress());
     // Lets the scene rectangle grow until it holds every network item, with a margin to the
     // right and below, so that nothing is ever clipped and the scroll bars reach everything. It
     // never shrinks: a drag clamps the pointer to it. Called after every change of the network.

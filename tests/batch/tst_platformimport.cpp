@@ -9,6 +9,7 @@
 
 #include "batch/platformimport.h"
 #include "batch/runprocess.h"
+#include "editor/editingcontext.h"
 #include "platform/clustershape.h"
 #include "settings/simgridunits.h"
 
@@ -272,7 +273,8 @@ void TstPlatformImport::clusterAsImported()
         path("cluster.xml"), ("<?xml version='1.0'?>\n<!DOCTYPE platform SYSTEM \"https://simgrid.org/simgrid.dtd\">\n"
                               "<platform version=\"4.1\">\n" + element + "\n</platform>\n")
                                  .toUtf8());
-    const PlatformImport::Result imported = PlatformImport::read(platform);
+    EditingContext context;
+    const PlatformImport::Result imported = PlatformImport::read(platform, &context);
     QVERIFY2(imported.ok, qPrintable(imported.error));
 
     ClusterShape shape;
