@@ -23,6 +23,7 @@
 #include "editor/editingcontext.h"
 #include "platform/platformgenerator.h"
 #include "privaterunhome.h"
+#include "processmeasure.h"
 
 namespace {
 
@@ -41,17 +42,6 @@ def compute(flops):
 def main(platform, deployment):
     return gridsim.run(platform, deployment)
 )";
-
-QString program()
-{
-    return QStringLiteral(TARVELLO_BUILD_DIR "/tarvello-run");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 // Seconds a command takes to its end; negative when it fails.
 double timed(const QString &command, const QStringList &arguments)

@@ -70,17 +70,6 @@ QByteArray gridPlatform(int sites, int hostsPerSite)
     return text + "</zone>\n</platform>\n";
 }
 
-QString program()
-{
-    return QStringLiteral(TARVELLO_BUILD_DIR "/tarvello-run");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
 // Imports the platform and loads it in plain SimGrid; prints both and their ratio. False when
 // the import failed.
 bool compare(const QString &what, const QString &platform, const QString &network, double goalSeconds,

@@ -64,9 +64,9 @@ const char plainRunner[] = R"(import importlib.util, os, sys
 from simgrid import Engine
 actors, platform, deployment = sys.argv[1:4]
 engine = Engine([sys.argv[0], "--log=root.thres:critical"])
-spec = importlib.util.spec_from_file_location("actors", actors)
-module = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(module)
+found = importlib.util.spec_from_file_location("actors", actors)
+module = importlib.util.module_from_spec(found)
+found.loader.exec_module(module)
 engine.load_platform(platform)
 for name in ("sender", "receiver"):
     engine.register_actor(name, getattr(module, name))
@@ -74,17 +74,6 @@ engine.load_deployment(deployment)
 engine.run()
 os._exit(0)
 )";
-
-QString program()
-{
-    return QStringLiteral(TARVELLO_BUILD_DIR "/tarvello-run");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 QByteArray component(const char *kind, const QString &name, double x, double y, const QString &values)
 {

@@ -26,6 +26,7 @@
 #include "simulation/simulationdisplay.h"
 
 #include "privaterunhome.h"
+#include "processmeasure.h"
 
 namespace {
 
@@ -71,12 +72,6 @@ QString deployment(int rounds)
                    .arg(rounds);
     }
     return xml + QStringLiteral("</platform>\n");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 // A number of kilobytes from /proc/self/status ("VmHWM" is the peak resident size).

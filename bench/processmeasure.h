@@ -10,15 +10,27 @@
 #include <functional>
 
 // Wall time and memory of whole commands, for the benchmarks that compare a command with what
-// a user would run instead.
+// a user would run instead, and the files they give them.
 namespace {
 
 const int repeats = 3;
 
+// tarvello-run of this build.
+inline QString program()
+{
+    return QStringLiteral(TARVELLO_BUILD_DIR "/tarvello-run");
+}
+
+inline bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
 // The memory of a process and all its descendants, in bytes: the sum of their proportional
 // set sizes, where a page that several of them share (a forked helper, a library) counts once
 // in all.
-qint64 treeResidentBytes(qint64 pid)
+inline qint64 treeResidentBytes(qint64 pid)
 {
     qint64 total = 0;
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
@@ -49,7 +61,7 @@ struct Measure {
 
 // Runs a command to its end, sampling the memory of its process tree; seconds stay negative
 // when it fails. With a marker, the time is taken when its output first holds the marker.
-Measure measured(const QString &command, const QStringList &arguments, const QByteArray &marker = QByteArray())
+inline Measure measured(const QString &command, const QStringList &arguments, const QByteArray &marker = QByteArray())
 {
     Measure result;
     QProcess process;
@@ -81,7 +93,7 @@ Measure measured(const QString &command, const QStringList &arguments, const QBy
     return result;
 }
 
-Measure medianOf(const std::function<Measure()> &run)
+inline Measure medianOf(const std::function<Measure()> &run)
 {
     QList<Measure> runs;
     for (int i = 0; i < repeats; ++i) {
