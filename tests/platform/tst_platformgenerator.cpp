@@ -11,8 +11,7 @@
 #include "platform/platformgenerator.h"
 #include "platformtext.h"
 #include "support/networkbuilder.h"
-#include "support/strayboxguard.h"
-#include "support/tempdiroverride.h"
+#include "support/platformtestfolders.h"
 #include "support/testfiles.h"
 #include "support/testsettings.h"
 
@@ -37,11 +36,9 @@ private Q_SLOTS:
     void progress();
 
 private:
-    QString document() const { return docs->filePath(QStringLiteral("grid.net")); }
+    QString document() const { return folders.document(QStringLiteral("grid.net")); }
 
-    QScopedPointer<TempDirOverride> temp;
-    QScopedPointer<QTemporaryDir> docs;
-    QScopedPointer<StrayBoxGuard> strays;
+    PlatformTestFolders folders;
 };
 
 void TstPlatformGenerator::initTestCase()
@@ -54,19 +51,12 @@ void TstPlatformGenerator::initTestCase()
 
 void TstPlatformGenerator::init()
 {
-    resetTestSettings();
-    docs.reset(new QTemporaryDir);
-    temp.reset(new TempDirOverride);
-    strays.reset(new StrayBoxGuard);
-    QVERIFY(docs->isValid() && temp->isValid());
+    QVERIFY(folders.start());
 }
 
 void TstPlatformGenerator::cleanup()
 {
-    const QString stray = strays->stray();
-    strays.reset();
-    temp.reset();
-    docs.reset();
+    const QString stray = folders.finish();
     QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("Unexpected message: ") + stray));
 }
 

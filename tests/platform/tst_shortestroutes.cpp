@@ -10,8 +10,7 @@
 #include "platformtext.h"
 #include "routereference.h"
 #include "support/networkbuilder.h"
-#include "support/strayboxguard.h"
-#include "support/tempdiroverride.h"
+#include "support/platformtestfolders.h"
 #include "support/testfiles.h"
 #include "support/testsettings.h"
 
@@ -61,28 +60,19 @@ private Q_SLOTS:
 
 private:
     QString generate(const QString &network, RoutingRule::Rule rule = RoutingRule::Shortest);
-    QString document() const { return docs->filePath(QStringLiteral("net.net")); }
+    QString document() const { return folders.document(QStringLiteral("net.net")); }
 
-    QScopedPointer<TempDirOverride> temp;
-    QScopedPointer<QTemporaryDir> docs;
-    QScopedPointer<StrayBoxGuard> strays;
+    PlatformTestFolders folders;
 };
 
 void TstShortestRoutes::init()
 {
-    resetTestSettings();
-    docs.reset(new QTemporaryDir);
-    temp.reset(new TempDirOverride);
-    strays.reset(new StrayBoxGuard);
-    QVERIFY(docs->isValid() && temp->isValid());
+    QVERIFY(folders.start());
 }
 
 void TstShortestRoutes::cleanup()
 {
-    const QString stray = strays->stray();
-    strays.reset();
-    temp.reset();
-    docs.reset();
+    const QString stray = folders.finish();
     QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("Unexpected message: ") + stray));
 }
 

@@ -12,8 +12,7 @@
 #include "platformtext.h"
 #include "routereference.h"
 #include "support/networkbuilder.h"
-#include "support/strayboxguard.h"
-#include "support/tempdiroverride.h"
+#include "support/platformtestfolders.h"
 #include "support/testfiles.h"
 #include "support/testsettings.h"
 
@@ -74,26 +73,17 @@ private Q_SLOTS:
     void simgridRoutesAreTheRules();
 
 private:
-    QScopedPointer<TempDirOverride> temp;
-    QScopedPointer<QTemporaryDir> docs;
-    QScopedPointer<StrayBoxGuard> strays;
+    PlatformTestFolders folders;
 };
 
 void TstZoneRoutes::init()
 {
-    resetTestSettings();
-    docs.reset(new QTemporaryDir);
-    temp.reset(new TempDirOverride);
-    strays.reset(new StrayBoxGuard);
-    QVERIFY(docs->isValid() && temp->isValid());
+    QVERIFY(folders.start());
 }
 
 void TstZoneRoutes::cleanup()
 {
-    const QString stray = strays->stray();
-    strays.reset();
-    temp.reset();
-    docs.reset();
+    const QString stray = folders.finish();
     QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("Unexpected message: ") + stray));
 }
 
@@ -128,7 +118,7 @@ void TstZoneRoutes::simgridRoutesAreTheRules()
     QGraphicsScene scene;
     buildNetwork(&scene, network);
     const PlatformGenerator::Result result =
-        PlatformGenerator(&scene, docs->filePath(QStringLiteral("net.net"))).createPlatformFile();
+        PlatformGenerator(&scene, folders.document(QStringLiteral("net.net"))).createPlatformFile();
     QVERIFY(!result.path.isEmpty());
     QVERIFY(QFileInfo::exists(PlatformGenerator::zonesPath(result.path)));
 
