@@ -101,7 +101,8 @@ bool ClusterTool::addCluster(const QPointF &centre)
         dialog.prefixEdit->setFocus();
         content = NetworkContent();
     }
-    if (dialog.result() != QDialog::Accepted || content.components.isEmpty())
+    // Empty unless the loop above ended with an accepted cluster.
+    if (content.components.isEmpty())
         return false;
 
     context->interruptGestures();

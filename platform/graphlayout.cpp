@@ -5,11 +5,11 @@
 #include <QByteArray>
 #include <QHash>
 
-#include "model/networkcontent.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "model/networkcontent.h"
 
 namespace {
 
@@ -143,17 +143,18 @@ std::vector<QPointF> GraphLayout::arrange(const std::vector<QSizeF> &boxes, cons
         set(node, "height", QByteArray::number(boxes[i].height() / pointsPerInch));
         nodes.push_back(node);
     }
-    for (const auto &[a, b] : huge ? std::vector<std::pair<int, int>>() : edges) {
-        if (a == b || a < 0 || b < 0 || size_t(a) >= nodes.size() || size_t(b) >= nodes.size())
-            continue;
-        Agedge_t *edge = agedge(graph, nodes[size_t(a)], nodes[size_t(b)], nullptr, 1);
-        set(edge, "len", "1.4");
-    }
     if (huge) {
+        // osage packs; it draws no edges and needs none.
         set(graph, "pack", "12");
         packTrees(graph, nodes, hangingFrom(boxes.size(), edges));
         gvLayout(context, graph, "osage");
     } else {
+        for (const auto &[a, b] : edges) {
+            if (a == b || a < 0 || b < 0 || size_t(a) >= nodes.size() || size_t(b) >= nodes.size())
+                continue;
+            Agedge_t *edge = agedge(graph, nodes[size_t(a)], nodes[size_t(b)], nullptr, 1);
+            set(edge, "len", "1.4");
+        }
         gvLayout(context, graph, large ? "sfdp" : "neato");
     }
 

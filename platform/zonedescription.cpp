@@ -55,27 +55,19 @@ public:
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         text.append(digits, end - digits);
     }
-    void integers(const std::vector<int> &values)
-    {
-        text += '[';
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i)
-                text += ',';
-            integer(values[i]);
-        }
-        text += ']';
-    }
+    void integers(const std::vector<int> &values) { sequence(values, '[', ',', ']'); }
     // A list of links as one text of numbers apart: read into Python, a text of a route costs
     // a fraction of the memory of a list of numbers.
-    void links(const std::vector<int> &values)
+    void links(const std::vector<int> &values) { sequence(values, '"', ' ', '"'); }
+    void sequence(const std::vector<int> &values, char open, char separator, char close)
     {
-        text += '"';
+        text += open;
         for (size_t i = 0; i < values.size(); ++i) {
             if (i)
-                text += ' ';
+                text += separator;
             integer(values[i]);
         }
-        text += '"';
+        text += close;
     }
     void key(const char *name)
     {

@@ -163,10 +163,10 @@ def _junction_name(members, taken):
     return candidate
 
 
-def _unread_attributes(path):
+def _unread_attributes(path, ignored):
     """What SimGrid reads but does not tell again, found in the file itself when it is XML:
     sharing policies other than shared, properties, and profiles that change figures over
-    time. Returns {kind: [names]}."""
+    time, of every element but those whose id is ignored. Returns {kind: [names]}."""
     found = {"sharing-policies": [], "properties": [], "profiles": []}
     try:
         root = xml.etree.ElementTree.parse(path).getroot()
@@ -174,6 +174,8 @@ def _unread_attributes(path):
         return found
     for element in root.iter():
         name = element.get("id", element.tag)
+        if name in ignored:
+            continue
         for attribute in ("sharing_policy", "bb_sharing_policy"):
             if element.get(attribute, "SHARED").upper() not in ("SHARED", "SPLITDUPLEX"):
                 found["sharing-policies"].append(f"{name} ({element.get(attribute)})")
@@ -270,8 +272,9 @@ def read(path):
     note("repeated-links", repeated)
     note("loopbacks", loopbacks)
     note("unjoined-links", sorted(set(links) - crossed - set(junctions)))
-    for kind, names in _unread_attributes(path).items():
-        note(kind, [n for n in names if n.split(" ")[0].rstrip(":") not in loopbacks])
+    # The loopbacks go, and with them what the file says of them.
+    for kind, names in _unread_attributes(path, set(loopbacks)).items():
+        note(kind, names)
     return {"hosts": [[h.name, h.speed] for h in hosts],
             "links": [[name, bandwidth, latency] for name, (bandwidth, latency) in links.items()],
             "joins": [list(pair) for pair in joins],

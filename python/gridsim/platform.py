@@ -301,8 +301,8 @@ def build_zones(description):
     # Each point once: its netpoint, and its gateway when it is a zone.
     points = {}
 
-    def point(spec):
-        kind, index = spec
+    def point(reference):
+        kind, index = reference
         found = points.get((kind, index))
         if found is None:
             if kind == "h":
@@ -319,8 +319,8 @@ def build_zones(description):
         for index in entry["hosts"]:
             end = hosts[index].netpoint
             add_route(end, end, None, None, loopback, False)
-        for spec, up, down in entry["star"]:
-            end, gateway = point(spec)
+        for reference, up, down in entry["star"]:
+            end, gateway = point(reference)
             add_route(end, None, gateway, None, crossed(up), False)
             add_route(None, end, None, gateway, crossed(down), False)
         for source, destination, route in entry["full"]:

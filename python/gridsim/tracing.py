@@ -346,8 +346,8 @@ class Transfers:
     # -- wrappers ------------------------------------------------------------------------
 
     def traced_put(self, original, posted_at_start=False):
-        """Mailbox.put, put_async or put_init: the Part's taskPut, then the put is posted (for
-        put_init, when its communication is started)."""
+        """Mailbox.put, put_async or put_init: the application's taskPut, then the put is
+        posted (for put_init, when its communication is started)."""
         transfers, tracer, this_actor = self, self._tracer, self._simgrid.this_actor
 
         def put(mailbox, payload, size, *rest):
