@@ -19,8 +19,8 @@
 
 #include "app/helpcommands.h"
 #include "app/recentmenu.h"
-#include "batch/networktools.h"
-#include "batch/sweepdialog.h"
+#include "rundisplay/networktools.h"
+#include "rundisplay/sweepdialog.h"
 #include "editor/drawingtools.h"
 #include "editor/propertyeditor.h"
 #include "editor/routeview.h"
@@ -35,10 +35,10 @@
 #include "settings/settingsstore.h"
 #include "settings/templatemenu.h"
 #include "settings/updatetemplatesevent.h"
-#include "simulation/outputtools.h"
-#include "simulation/runcontroller.h"
-#include "simulation/runspeedcontrol.h"
-#include "simulation/runwatch.h"
+#include "rundisplay/outputtools.h"
+#include "rundisplay/runcontroller.h"
+#include "rundisplay/runspeedcontrol.h"
+#include "rundisplay/runwatch.h"
 #include "simulation/simulationevent.h"
 
 Netsmith::Netsmith(QWidget *parent, StartUp startUp)
@@ -588,11 +588,6 @@ void Netsmith::changePauseSimulationState()
     showPauseState();
 }
 
-void Netsmith::simulationFinished(bool stopped, bool error, int)
-{
-    runControl->simulationFinished(stopped, error);
-}
-
 SimgridSimulation *Netsmith::simulation() const
 {
     return runControl->simulation();
@@ -600,7 +595,7 @@ SimgridSimulation *Netsmith::simulation() const
 
 const QList<SimulationGraphic *> &Netsmith::graphics() const
 {
-    return runControl->scriptHost().graphics();
+    return runControl->graphics();
 }
 
 void Netsmith::offerResults()
@@ -648,56 +643,4 @@ void Netsmith::scriptError(const QString &msg)
     runControl->scriptError(msg);
 }
 
-// The trace callbacks of a run, shown by the run.
 
-void Netsmith::onTaskPut(const QString &who, const QString &dest, const QString &task, int channel)
-{
-    runControl->onTaskPut(who, dest, task, channel);
-}
-
-void Netsmith::onTaskExecuteStart(const QString &host, const QString &procName, int procId, const QString &task)
-{
-    runControl->onTaskExecuteStart(host, procName, procId, task);
-}
-
-void Netsmith::onTaskExecuteFinish(const QString &host, const QString &procName, int procId, const QString &task,
-                                   const QString &errorStr)
-{
-    runControl->onTaskExecuteFinish(host, procName, procId, task, errorStr);
-}
-
-void Netsmith::onProcessCreate(const QString &whoHost, const QString &fncName, const QString &destHost)
-{
-    runControl->onProcessCreate(whoHost, fncName, destHost);
-}
-
-void Netsmith::onProcessStart(const QString &fncName, const QString &host, const QString &procName, int procId)
-{
-    runControl->onProcessStart(fncName, host, procName, procId);
-}
-
-void Netsmith::onProcessTerminate(const QString &fncName, const QString &host, const QString &procName, int procId,
-                                  int retCode)
-{
-    runControl->onProcessTerminate(fncName, host, procName, procId, retCode);
-}
-
-void Netsmith::onProcessSuspend(const QString &host, const QString &procName, int procId)
-{
-    runControl->onProcessSuspend(host, procName, procId);
-}
-
-void Netsmith::onProcessResume(const QString &host, const QString &procName, int procId)
-{
-    runControl->onProcessResume(host, procName, procId);
-}
-
-void Netsmith::onFunctionEntry(const QString &fncName)
-{
-    runControl->onFunctionEntry(fncName);
-}
-
-void Netsmith::onFunctionExit(const QString &fncName)
-{
-    runControl->onFunctionExit(fncName);
-}

@@ -98,20 +98,6 @@ public Q_SLOTS:
     void clearSimulation();
     void stopSimulation();
     void changePauseSimulationState();
-    void simulationFinished(bool stopped, bool error, int retCode);
-
-    void onTaskPut(const QString &who, const QString &dest, const QString &task, int channel);
-    void onTaskExecuteStart(const QString &host, const QString &procName, int procId, const QString &task);
-    void onTaskExecuteFinish(const QString &host, const QString &procName, int procId, const QString &task,
-                             const QString &errorStr);
-    void onProcessCreate(const QString &whoHost, const QString &fncName, const QString &destHost);
-    void onProcessStart(const QString &fncName, const QString &host, const QString &procName, int procId);
-    void onProcessTerminate(const QString &fncName, const QString &host, const QString &procName, int procId,
-                            int retCode);
-    void onProcessSuspend(const QString &host, const QString &procName, int procId);
-    void onProcessResume(const QString &host, const QString &procName, int procId);
-    void onFunctionEntry(const QString &fncName);
-    void onFunctionExit(const QString &fncName);
 
     void setPointer();
     void addGridNode();

@@ -3,172 +3,63 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QThread>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "graphs/csvwriter.h"
-#include "graphs/simulationgraphic.h"
 #include "model/windowtexts.h"
 #include "simulation/simgridsimulation.h"
-#include "simulation/simulationevent.h"
 #include "simulation/traceevent.h"
 
-HeadlessRun::HeadlessRun(const SimulationDisplay::Flags &flags, LineHandler lines)
+HeadlessRun::HeadlessRun(const DisplayFlags &flags, LineHandler lines)
     : flags(flags)
     , lines(std::move(lines))
-    , simulation(std::make_unique<SimgridSimulation>(this))
 {
-    simulation->setDebugMode(flags.debugMode);
-    connectSimulation();
 }
 
-HeadlessRun::~HeadlessRun()
-{
-    simulation.reset();
-    qDeleteAll(graphicList);
-}
+HeadlessRun::~HeadlessRun() = default;
 
-bool HeadlessRun::prepare()
+RunVerdict HeadlessRun::run(const QString &script, const QString &platform, const QString &deployment,
+                            const QStringList &hosts)
 {
-    return simulation->initPython();
-}
-
-bool HeadlessRun::isRunning() const
-{
-    return simulation->isRunning();
-}
-
-void HeadlessRun::handle(const std::function<void()> &work)
-{
-    const QMutexLocker lock(&handling);
-    work();
-}
-
-double HeadlessRun::now() const
-{
-    return simulation->eventClock();
-}
-
-// Signals come on the simulation thread (or, while the script side is prepared, on this one)
-// and are handled here with the thread waiting, as the window does: each becomes the trace
-// event the window's record takes, at the run's clock.
-void HeadlessRun::connectSimulation()
-{
-    SimgridSimulation *sim = simulation.get();
-    connect(sim, &SimgridSimulation::simulationFinished, this,
-            [this](bool stopped, bool error, int retCode) {
-                finishedStopped = stopped;
-                finishedError = error;
-                finishedRetCode = retCode;
-            },
-            Qt::DirectConnection);
-    connect(sim, &SimgridSimulation::scriptOutput, this, [this](const QString &text) { outputText(text, false); },
-            Qt::DirectConnection);
-    connect(sim, &SimgridSimulation::scriptError, this, [this](const QString &text) { outputText(text, true); },
-            Qt::DirectConnection);
-    const auto on = [this, sim](auto signal, auto make) {
-        connect(sim, signal, this, [this, make](auto... arguments) { trace(make(arguments...)); },
-                Qt::DirectConnection);
-    };
-    on(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::taskPut),
-       [](const QString &who, const QString &dest, const QString &task, int) {
-           return TraceEvent::taskPut(who, dest, task);
-       });
-    on(qOverload<const QString &, const QString &, int, const QString &>(&SimgridSimulation::taskExecuteStart),
-       &TraceEvent::executeStart);
-    on(qOverload<const QString &, const QString &, int, const QString &, const QString &>(
-           &SimgridSimulation::taskExecuteFinish),
-       &TraceEvent::executeFinish);
-    on(qOverload<const QString &, const QString &, const QString &>(&SimgridSimulation::processCreate),
-       &TraceEvent::actorCreate);
-    on(qOverload<const QString &, const QString &, const QString &, int>(&SimgridSimulation::processStart),
-       [](const QString &, const QString &host, const QString &actor, int actorId) {
-           return TraceEvent::actorEvent(SimulationEvent::ProcessStart, host, actor, actorId);
-       });
-    on(qOverload<const QString &, const QString &, const QString &, int, int>(&SimgridSimulation::processTerminate),
-       [](const QString &, const QString &host, const QString &actor, int actorId, int) {
-           return TraceEvent::actorEvent(SimulationEvent::ProcessTerminate, host, actor, actorId);
-       });
-    on(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processSuspend),
-       [](const QString &host, const QString &actor, int actorId) {
-           return TraceEvent::actorEvent(SimulationEvent::ProcessSuspend, host, actor, actorId);
-       });
-    on(qOverload<const QString &, const QString &, int>(&SimgridSimulation::processResume),
-       [](const QString &host, const QString &actor, int actorId) {
-           return TraceEvent::actorEvent(SimulationEvent::ProcessResume, host, actor, actorId);
-       });
-    on(qOverload<int, const QString &, const QString &, const QString &, double, const QStringList &>(
-           &SimgridSimulation::transferStart),
-       &TraceEvent::transferStart);
-    on(qOverload<int, const QString &>(&SimgridSimulation::transferEnd), &TraceEvent::transferEnd);
-    if (flags.debugMode) {
-        on(qOverload<const QString &>(&SimgridSimulation::functionEntry), [](const QString &function) {
-            return TraceEvent::functionCall(SimulationEvent::FunctionEntry, function);
-        });
-        on(qOverload<const QString &>(&SimgridSimulation::functionExit), [](const QString &function) {
-            return TraceEvent::functionCall(SimulationEvent::FunctionExit, function);
-        });
-    }
-}
-
-// What the output panel shows of a trace event: a progress line at its host, a function call.
-void HeadlessRun::trace(TraceEvent *made)
-{
-    const std::unique_ptr<TraceEvent> event(made);
-    handle([&] {
-        event->setTime(now());
-        recorder.add(*event);
-        const int kind = event->kind();
-        if (event->isProgress() && flags.showSimulationProgressOutputWindow)
-            lines(WindowTexts::tr("%1: %2").arg(event->name(), event->text()), false);
-        else if (kind == SimulationEvent::FunctionEntry || kind == SimulationEvent::FunctionExit)
-            lines(event->text(), false);
-    });
-}
-
-// Every line goes into the record; the display flags decide which are shown.
-void HeadlessRun::outputText(const QString &text, bool error)
-{
-    const bool shown = error ? flags.showSimulationErrors : flags.showSimulationOutput;
-    const QStringList complete = (error ? errorLines : outputLines).append(text);
-    for (const QString &line : complete) {
-        handle([&] {
-            recorder.addOutput(line, now(), error);
-            if (shown)
-                lines(line, error);
-        });
-    }
-}
-
-HeadlessRun::Outcome HeadlessRun::run(const QString &script, const QString &platform, const QString &deployment)
-{
-    finishedError = true;
-    finishedStopped = false;
-    finishedRetCode = -1;
-    recorder.begin(hostNames);
+    recorder.begin(hosts);
     QEventLoop loop;
-    connect(simulation.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    simulation->startSimulation(script, platform, deployment);
-    if (simulation->isRunning())
+    QObject::connect(&session, &RunSession::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    session.start(script, platform, deployment, flags.debugMode);
+    if (session.isRunning())
         loop.exec();
-    simulation->wait();
-
-    Outcome outcome;
-    outcome.error = finishedError;
-    outcome.stopped = finishedStopped;
-    outcome.retCode = finishedRetCode;
-    // The clock the run reached; the tools module keeps it until the next run starts.
-    outcome.simulatedTime = now();
-    recorder.finish(outcome.simulatedTime);
-    return outcome;
+    return session.finish();
 }
 
-void HeadlessRun::stop()
+// Each event goes into the record as it comes, and out as the output panel would show it: a
+// printed line by the output flags, a progress line at its host, a function call.
+void HeadlessRun::deliver(SimulationEvent *made)
 {
-    simulation->stopSimulation();
+    const std::unique_ptr<SimulationEvent> event(made);
+    const QMutexLocker lock(&handling);
+    session.record(*event);
+    switch (event->kind()) {
+    case SimulationEvent::OutputLine:
+        if (flags.showSimulationOutput)
+            lines(event->text(), false);
+        return;
+    case SimulationEvent::ErrorLine:
+        if (flags.showSimulationErrors)
+            lines(event->text(), true);
+        return;
+    case SimulationEvent::FunctionEntry:
+    case SimulationEvent::FunctionExit:
+        lines(static_cast<const TraceEvent &>(*event).shownText(), false);
+        return;
+    default:
+        if (event->isProgress() && flags.showSimulationProgressOutputWindow) {
+            const auto &trace = static_cast<const TraceEvent &>(*event);
+            lines(WindowTexts::tr("%1: %2").arg(trace.name(), trace.shownText()), false);
+        }
+        return;
+    }
 }
 
 void HeadlessRun::killChildProcesses()
@@ -198,64 +89,3 @@ void HeadlessRun::killChildProcesses()
     }
 }
 
-bool HeadlessRun::writeGraphsCsv(QIODevice *device) const
-{
-    CsvWriter csv(device);
-    csv.writeRow({QStringLiteral("graph"), QStringLiteral("curve"), QStringLiteral("x"), QStringLiteral("y")});
-    for (SimulationGraphic *graph : graphicList) {
-        const QString title = QString::fromUtf8(graph->title());
-        for (int c = 0; c < graph->curveCount(); ++c) {
-            SimulationGraphicCurve *curve = graph->curve(c);
-            const QString name = QString::fromUtf8(curve->text());
-            for (const QPointF &point : curve->points()) {
-                csv.field(title).field(name).field(point.x()).field(point.y());
-                csv.endRow();
-            }
-        }
-    }
-    return csv.ok();
-}
-
-// ---- Script API ------------------------------------------------------------------------------
-
-void HeadlessRun::setComponentMessage(const char *name, const char *message)
-{
-    request(SimulationEvent::ComponentMessage, name, QString::fromUtf8(message));
-}
-
-void HeadlessRun::setComponentRedLevel(const char *name, int level)
-{
-    request(SimulationEvent::ComponentRedLevel, name, QString(), level);
-}
-
-void HeadlessRun::incComponentRedLevel(const char *name)
-{
-    request(SimulationEvent::IncComponentRedLevel, name);
-}
-
-void HeadlessRun::decComponentRedLevel(const char *name)
-{
-    request(SimulationEvent::DecComponentRedLevel, name);
-}
-
-void HeadlessRun::request(int kind, const char *name, const QString &text, int value)
-{
-    const QString component = QString::fromUtf8(name);
-    handle([&] { recorder.addComponentRequest(kind, component, text, value, now()); });
-}
-
-void HeadlessRun::scriptStdoutMsg(const char *msg)
-{
-    outputText(QString::fromUtf8(msg), false);
-}
-
-void HeadlessRun::scriptStderrMsg(const char *msg)
-{
-    outputText(QString::fromUtf8(msg), true);
-}
-
-SimulationGraphic *HeadlessRun::createGraphic()
-{
-    graphicList.append(new SimulationGraphic);
-    return graphicList.last();
-}

@@ -6,7 +6,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <cmath>
 #include <malloc.h>
 
 #include "batch/headlessrun.h"
@@ -18,6 +17,7 @@
 #include "model/windowtexts.h"
 #include "platform/networkcheck.h"
 #include "platform/platformgenerator.h"
+#include "simulation/displayflags.h"
 #include "simulation/runrecorder.h"
 
 namespace {
@@ -152,24 +152,25 @@ int SingleRun::exec()
     context.clearNetwork();
     ::malloc_trim(0);
 
-    HeadlessRun run(SimulationDisplay::flagsFor(QString()), [this](const QString &text, bool) { line(text); });
+    HeadlessRun run(DisplayFlags::forTemplate(QString()), [this](const QString &text, bool) { line(text); });
     if (!run.prepare())
         return fail(WindowTexts::tr("Cannot initialize."));
-    run.setHosts(hostNames);
     headless = &run;
-    const HeadlessRun::Outcome outcome =
-        interrupts ? HeadlessRun::Outcome() : run.run(request.script, platform.path, request.deployment);
+    const RunVerdict verdict = interrupts ? RunVerdict(RunVerdict::Ending::Stopped, -1, 0)
+                                          : run.run(request.script, platform.path, request.deployment, hostNames);
     headless = nullptr;
-    result.simulatedTime = outcome.simulatedTime;
+    result.simulatedTime = run.runRecorder().simulatedSeconds();
     // The run's statistics, as the window ends its output with them.
     if (run.runRecorder().eventCount() > 0) {
         for (const QString &text : run.runRecorder().summaryLines())
             line(text);
     }
-    if (outcome.stopped || interrupts)
+    if (verdict.stopped() || interrupts)
         line(WindowTexts::tr("\nUser Break.\n"));
     else
-        line(WindowTexts::tr("\nSimulationTime: %1\n").arg(timeText(outcome.simulatedTime)));
+        line(WindowTexts::tr("\nSimulationTime: %1\n").arg(timeText(result.simulatedTime)));
+    if (verdict.failed())
+        line(verdict.failureLine());
     transcript.close();
 
     if (!writeOutputs(run, &error))
@@ -180,12 +181,8 @@ int SingleRun::exec()
         result.message = tr("interrupted");
         return Interrupted;
     }
-    if (outcome.error)
-        return fail(tr("the run failed: the template's main raised an error."));
-    if (outcome.retCode != 0 && outcome.retCode != -1)
-        return fail(tr("the run failed: the template's main returned %1.").arg(outcome.retCode));
-    if (!std::isfinite(outcome.simulatedTime))
-        return fail(RunRecorder::infiniteTimeText());
+    if (verdict.failed())
+        return fail(tr("the run failed: %1.").arg(verdict.reason()));
     result.state = RunStatus::Succeeded;
     result.exitCode = Success;
     result.wallTime = clock.elapsed() / 1000.0;
@@ -199,14 +196,14 @@ bool SingleRun::writeOutputs(const HeadlessRun &run, QString *error)
     if (events.isEmpty() && !request.outDir.isEmpty())
         events = folder.filePath(QStringLiteral("events.csv"));
     if (!events.isEmpty()
-        && !writeFile(events, [&run](QIODevice *device) { return run.record().writeCsv(device); }, error))
+        && !writeFile(events, [&run](QIODevice *device) { return run.runRecorder().record().writeCsv(device); }, error))
         return false;
     // A run folder gets graphs.csv only when the script built graphs; asked for, it is always written.
     QString graphs = request.graphsPath;
-    if (graphs.isEmpty() && !request.outDir.isEmpty() && !run.graphics().isEmpty())
+    if (graphs.isEmpty() && !request.outDir.isEmpty() && !run.runSession().graphics().isEmpty())
         graphs = folder.filePath(QStringLiteral("graphs.csv"));
     return graphs.isEmpty()
-        || writeFile(graphs, [&run](QIODevice *device) { return run.writeGraphsCsv(device); }, error);
+        || writeFile(graphs, [&run](QIODevice *device) { return run.runSession().writeGraphsCsv(device); }, error);
 }
 
 void SingleRun::interrupt()

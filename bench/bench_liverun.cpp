@@ -19,9 +19,9 @@
 #include "model/networkdocument.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "simulation/runcontroller.h"
-#include "simulation/runwatch.h"
-#include "simulation/timelinewindow.h"
+#include "rundisplay/runcontroller.h"
+#include "rundisplay/runwatch.h"
+#include "rundisplay/timelinewindow.h"
 
 #include "privaterunhome.h"
 

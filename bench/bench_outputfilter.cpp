@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "simulation/outputpanel.h"
-#include "simulation/outputtools.h"
+#include "rundisplay/outputpanel.h"
+#include "rundisplay/outputtools.h"
 
 #include "privaterunhome.h"
 

@@ -30,8 +30,8 @@
 #include "app/netsmith.h"
 #include "graphs/runrecord.h"
 #include "settings/templatestore.h"
-#include "simulation/runanalysis.h"
-#include "simulation/runcontroller.h"
+#include "rundisplay/runanalysis.h"
+#include "rundisplay/runcontroller.h"
 
 #include "privaterunhome.h"
 #include "processmeasure.h"

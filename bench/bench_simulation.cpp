@@ -23,7 +23,7 @@
 #include "model/link.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "simulation/simulationdisplay.h"
+#include "rundisplay/simulationdisplay.h"
 
 #include "privaterunhome.h"
 #include "processmeasure.h"

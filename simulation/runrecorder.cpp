@@ -105,12 +105,6 @@ int RunRecorder::redLevelAfter(int kind, int current, int value)
     }
 }
 
-QString RunRecorder::infiniteTimeText()
-{
-    return tr("the run failed: its simulated time grew beyond any number (inf); an amount, a duration or a "
-              "value of the template is too large for SimGrid to compute with.");
-}
-
 void RunRecorder::finish(double time)
 {
     wallTime = wall.isValid() ? wall.nsecsElapsed() / 1e9 : 0;

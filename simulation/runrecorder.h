@@ -23,6 +23,8 @@ class RunRecorder
     Q_DECLARE_TR_FUNCTIONS(RunRecorder)
 
 public:
+    virtual ~RunRecorder() = default;
+
     // A run starts: the record starts afresh with these hosts, in this order, and the wall
     // clock of the run starts.
     void begin(const QStringList &hosts);
@@ -34,9 +36,9 @@ public:
     // SimulationEvent), with the text or the level it carries.
     void addComponentRequest(int kind, const QString &component, const QString &text, int value, double time);
     // The run has ended at that simulated time: what still runs ends there.
-    void finish(double time);
+    virtual void finish(double time);
     // Forgets the last run.
-    void clear();
+    virtual void clear();
 
     const RunRecord &record() const { return runRecord; }
     // The hosts of the record, in the order given at the run's start.
@@ -58,8 +60,6 @@ public:
     // A component's red level after a request of that kind: the level given, or 5 more or 5
     // less than the current one; never below 0.
     static int redLevelAfter(int kind, int current, int value);
-    // Why a run that ended at an infinite simulated time failed.
-    static QString infiniteTimeText();
 
 protected:
     // Set when the record, or the load of the links, changed since they were last shown.

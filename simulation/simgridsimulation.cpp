@@ -17,6 +17,8 @@
 #include "simulation/scriptapimodule.h"
 #include "simulation/scriptmodulename.h"
 #include "simulation/simgridsimulationinterface.h"
+#include "simulation/traceevent.h"
+#include "simulation/tracelistener.h"
 #include "simulation/waitingchild.h"
 
 namespace {
@@ -275,6 +277,7 @@ void SimgridSimulation::emitSimulationFinished(bool stopped, bool error, int ret
 
 void SimgridSimulation::run()
 {
+    setEnding(Ending::CouldNotGoOn);
     if (!Py_IsInitialized() || scriptFile.isEmpty()) {
         emitSimulationFinished(false, true, -1);
         return;
@@ -366,25 +369,30 @@ bool SimgridSimulation::reportOutcome(PyObject *outcome, bool *stopped, int *ret
 
     const QByteArray how(status);
     if (how == "stopped") {
+        setEnding(Ending::Stopped);
         *stopped = true;
         return true;
     }
     if (how == "import") {
+        setEnding(Ending::ImportFailed);
         emitScriptError(tr("Error importing module\n"));
         printTraceback();
         return false;
     }
     if (how == "no main") {
+        setEnding(Ending::NoMain);
         emitScriptError(tr("Cannot get main function\n"));
         return false;
     }
     if (how == "raised") {
+        setEnding(Ending::MainRaised);
         printTraceback();
         emitScriptError(tr("Error calling main function\n"));
         return false;
     }
     if (how != "returned")
         return false;
+    setEnding(failed ? Ending::SimulationFailed : Ending::Returned);
     if (PyLong_Check(value)) {
         int overflow = 0;
         const long result = PyLong_AsLongAndOverflow(value, &overflow);
@@ -421,63 +429,88 @@ QString SimgridSimulation::errorCodeText(int errorCode)
 
 void SimgridSimulation::taskPut(const char *who, const char *dest, const char *task, int channel)
 {
-    Q_EMIT taskPut(QString::fromUtf8(who), QString::fromUtf8(dest), QString::fromUtf8(task),
-                   channel);
+    const QString w = QString::fromUtf8(who), d = QString::fromUtf8(dest), t = QString::fromUtf8(task);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::taskPut(w, d, t));
+    Q_EMIT taskPut(w, d, t, channel);
 }
 
 void SimgridSimulation::taskExecuteStart(const char *host, const char *procName, int procId,
                                          const char *task)
 {
-    Q_EMIT taskExecuteStart(QString::fromUtf8(host), QString::fromUtf8(procName), procId,
-                            QString::fromUtf8(task));
+    const QString h = QString::fromUtf8(host), p = QString::fromUtf8(procName), t = QString::fromUtf8(task);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::executeStart(h, p, procId, t));
+    Q_EMIT taskExecuteStart(h, p, procId, t);
 }
 
 void SimgridSimulation::taskExecuteFinish(const char *host, const char *procName, int procId,
                                           const char *task, int errorCode)
 {
-    Q_EMIT taskExecuteFinish(QString::fromUtf8(host), QString::fromUtf8(procName), procId,
-                             QString::fromUtf8(task), errorCodeText(errorCode));
+    const QString h = QString::fromUtf8(host), p = QString::fromUtf8(procName), t = QString::fromUtf8(task);
+    // The record keeps the code; the signal carries its text.
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::executeFinish(h, p, procId, t, errorCode));
+    Q_EMIT taskExecuteFinish(h, p, procId, t, errorCodeText(errorCode));
 }
 
 void SimgridSimulation::processCreate(const char *whoHost, const char *fncName,
                                       const char *destHost)
 {
-    Q_EMIT processCreate(QString::fromUtf8(whoHost), QString::fromUtf8(fncName),
-                         QString::fromUtf8(destHost));
+    const QString w = QString::fromUtf8(whoHost), f = QString::fromUtf8(fncName), d = QString::fromUtf8(destHost);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::actorCreate(w, f, d));
+    Q_EMIT processCreate(w, f, d);
 }
 
 void SimgridSimulation::processStart(const char *fncName, const char *host, const char *procName,
                                      int procId)
 {
-    Q_EMIT processStart(QString::fromUtf8(fncName), QString::fromUtf8(host),
-                        QString::fromUtf8(procName), procId);
+    const QString f = QString::fromUtf8(fncName), h = QString::fromUtf8(host), p = QString::fromUtf8(procName);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::actorEvent(TraceEvent::ProcessStart, h, p, procId));
+    Q_EMIT processStart(f, h, p, procId);
 }
 
 void SimgridSimulation::processTerminate(const char *fncName, const char *host,
                                          const char *procName, int procId, int retCode)
 {
-    Q_EMIT processTerminate(QString::fromUtf8(fncName), QString::fromUtf8(host),
-                            QString::fromUtf8(procName), procId, retCode);
+    const QString f = QString::fromUtf8(fncName), h = QString::fromUtf8(host), p = QString::fromUtf8(procName);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::actorEvent(TraceEvent::ProcessTerminate, h, p, procId));
+    Q_EMIT processTerminate(f, h, p, procId, retCode);
 }
 
 void SimgridSimulation::processSuspend(const char *host, const char *procName, int procId)
 {
-    Q_EMIT processSuspend(QString::fromUtf8(host), QString::fromUtf8(procName), procId);
+    const QString h = QString::fromUtf8(host), p = QString::fromUtf8(procName);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::actorEvent(TraceEvent::ProcessSuspend, h, p, procId));
+    Q_EMIT processSuspend(h, p, procId);
 }
 
 void SimgridSimulation::processResume(const char *host, const char *procName, int procId)
 {
-    Q_EMIT processResume(QString::fromUtf8(host), QString::fromUtf8(procName), procId);
+    const QString h = QString::fromUtf8(host), p = QString::fromUtf8(procName);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::actorEvent(TraceEvent::ProcessResume, h, p, procId));
+    Q_EMIT processResume(h, p, procId);
 }
 
 void SimgridSimulation::functionEntry(const char *fncName)
 {
-    Q_EMIT functionEntry(QString::fromUtf8(fncName));
+    const QString f = QString::fromUtf8(fncName);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::functionCall(TraceEvent::FunctionEntry, f));
+    Q_EMIT functionEntry(f);
 }
 
 void SimgridSimulation::functionExit(const char *fncName)
 {
-    Q_EMIT functionExit(QString::fromUtf8(fncName));
+    const QString f = QString::fromUtf8(fncName);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::functionCall(TraceEvent::FunctionExit, f));
+    Q_EMIT functionExit(f);
 }
 
 void SimgridSimulation::transferStart(int transfer, const char *host, const char *dest,
@@ -488,11 +521,16 @@ void SimgridSimulation::transferStart(int transfer, const char *host, const char
     names.reserve(linkCount);
     for (int i = 0; i < linkCount; ++i)
         names << QString::fromUtf8(links[i]);
-    Q_EMIT transferStart(transfer, QString::fromUtf8(host), QString::fromUtf8(dest),
-                         QString::fromUtf8(task), size, names);
+    const QString h = QString::fromUtf8(host), d = QString::fromUtf8(dest), t = QString::fromUtf8(task);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::transferStart(transfer, h, d, t, size, names));
+    Q_EMIT transferStart(transfer, h, d, t, size, names);
 }
 
 void SimgridSimulation::transferEnd(int transfer, const char *host)
 {
-    Q_EMIT transferEnd(transfer, QString::fromUtf8(host));
+    const QString h = QString::fromUtf8(host);
+    if (traceListener)
+        traceListener->traceEvent(TraceEvent::transferEnd(transfer, h));
+    Q_EMIT transferEnd(transfer, h);
 }

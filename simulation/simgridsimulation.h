@@ -14,6 +14,7 @@
 #include "simulation/pyref.h"
 
 class SimgridSimulationInterface;
+class TraceListener;
 
 // Runs the user's simulation script from a background thread and turns what happens in the
 // run (trace callbacks, output, the end of the run) into signals. The embedded interpreter
@@ -55,6 +56,12 @@ public:
 
     // Set by the run sequence before each run.
     void setDebugMode(bool on) { debugMode = on; }
+    // Takes every trace event of the runs, beside the signals; set before a run starts.
+    void setTraceListener(TraceListener *listener) { traceListener = listener; }
+
+    // How the template of the last run ended; read once simulationFinished has been emitted.
+    enum class Ending { Returned, SimulationFailed, MainRaised, ImportFailed, NoMain, CouldNotGoOn, Stopped };
+    Ending ending() const { return lastEnding.load(std::memory_order_acquire); }
 
     // The trace callbacks, entered on the simulation thread without the interpreter lock;
     // each emits the signal of the same name. Strings are UTF-8.
@@ -133,9 +140,13 @@ private:
     // Runs the script in its child; false when the run failed.
     bool runScript(bool *stopped, int *retCode);
     bool reportOutcome(PyObject *outcome, bool *stopped, int *retCode);
+    void setEnding(Ending ending) { lastEnding.store(ending, std::memory_order_release); }
     bool handInterceptor();
     // The clock of the events delivered, kept here so that it can be read without the lock.
     std::atomic<double> eventTime{0};
+    // Written by the simulation thread before simulationFinished, read after it.
+    std::atomic<Ending> lastEnding{Ending::CouldNotGoOn};
+    TraceListener *traceListener = nullptr; // not owned; written only between runs
     void reportPythonError(const QString &message);
 
     // Every Python object below is touched only with the interpreter lock.

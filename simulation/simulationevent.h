@@ -6,9 +6,10 @@
 class QMutex;
 class QWaitCondition;
 
-// Something a run wants shown: an output line, a trace event or a script's display request.
-// It is created on the simulation thread and shown by the main window on the GUI thread; the
-// sender waits on the condition until the event has been shown.
+// Something a run did: an output line, a trace event or a script's display request, at the
+// simulated time it happened. It is created on the simulation thread; the window shows it on
+// the GUI thread (the sender of a trace event waits on the condition until it has been shown),
+// tarvello-run where it comes.
 class SimulationEvent : public QEvent
 {
 public:
@@ -41,6 +42,9 @@ public:
     QString text() const { return eventText; }
     int value() const { return eventValue; }
     int kind() const { return eventKind; }
+    // The simulated time at which the run did it.
+    double time() const { return simulatedTime; }
+    void setTime(double t) { simulatedTime = t; }
 
     void setWaitCondition(QWaitCondition *waitCondition) { condition = waitCondition; }
     void setMutex(QMutex *mutex) { waitMutex = mutex; }
@@ -55,4 +59,5 @@ private:
     QString eventText;
     int eventValue = 0;
     int eventKind = OutputLine;
+    double simulatedTime = 0;
 };

@@ -7,9 +7,9 @@
 
 #include "simulation/simulationevent.h"
 
-// A trace event of a run on its way to the GUI thread: what the display shows of it (the
-// SimulationEvent it is), and what the run's record keeps of it. The simulated time at which
-// it happened is known only on the GUI thread, while its sender waits (see RunController).
+// A trace event of a run: what happened (its kind), where and to what (its detail), as codes
+// and names; the text the output panel and the components show of it is made only when it is
+// shown. The record of the run keeps the detail.
 class TraceEvent : public SimulationEvent
 {
 public:
@@ -22,23 +22,23 @@ public:
         QString host;       // where it happened: the executing host, the sender of a transfer
         QString actor;      // the actor's name; for an actor's creation, its function
         int actorId = -1;
-        QString peer;       // the receiver of a transfer, the creator of an actor
-        QString task;       // the task's text
+        QString peer;       // the receiver of a transfer or a put, the host an actor is created on
+        QString task;       // the task's text; the function of a function call
         double size = -1;   // bytes of a transfer; negative when not known
-        int code = 0;       // how an execution ended (0: done)
+        int code = 0;       // how an execution ended (0: done; see SimgridSimulation::errorCodeText)
         int transfer = -1;  // the transfer's number within the run
         QStringList links;  // the links of a transfer's route, from sender to receiver
     };
 
-    TraceEvent(int kind, const QString &name, const QString &text, const Detail &detail);
+    // An event of that kind, shown at the component named `shownAt`.
+    TraceEvent(int kind, const QString &shownAt, const Detail &detail);
 
-    // The events of the trace callbacks, built on the simulation thread; the shown text is
-    // the display's (see SimulationDisplay::progressText).
+    // The events of the trace callbacks.
     static TraceEvent *taskPut(const QString &who, const QString &dest, const QString &task);
     static TraceEvent *executeStart(const QString &host, const QString &actor, int actorId,
                                     const QString &task);
     static TraceEvent *executeFinish(const QString &host, const QString &actor, int actorId,
-                                     const QString &task, const QString &errorText);
+                                     const QString &task, int code);
     static TraceEvent *actorCreate(const QString &whoHost, const QString &function,
                                    const QString &destHost);
     // Start, terminate, suspend and resume of an actor.
@@ -49,13 +49,15 @@ public:
     static TraceEvent *transferEnd(int transfer, const QString &host);
 
     const Detail &detail() const { return details; }
-    double time() const { return simulatedTime; }
-    void setTime(double t) { simulatedTime = t; }
+    // The text shown of the event: "Executing task T", "Put task T in host H", ...
+    QString shownText() const;
+    // The shown text of an event of that kind; argument (and second, for a task put) fill it in.
+    static QString progressText(int kind, const QString &argument = QString(),
+                                const QString &second = QString());
 
     // A new event with the same content, time and sender, for showing it later.
     std::unique_ptr<TraceEvent> copy() const;
 
 private:
     Detail details;
-    double simulatedTime = 0;
 };

@@ -12,7 +12,7 @@
 #include "model/connection.h"
 #include "model/gridnode.h"
 #include "model/link.h"
-#include "simulation/runcontroller.h"
+#include "rundisplay/runcontroller.h"
 #include "support/editorfixture.h"
 #include "support/modalscript.h"
 #include "support/testsettings.h"

@@ -6,8 +6,8 @@
 #include "app/netsmith.h"
 #include "graphs/simulationgraphic.h"
 #include "graphs/simulationresults.h"
-#include "simulation/runcontroller.h"
-#include "simulation/scripthost.h"
+#include "rundisplay/runcontroller.h"
+#include "simulation/runsession.h"
 #include "support/pythonsnippet.h"
 #include "support/testsettings.h"
 
@@ -36,8 +36,8 @@ void TstGraphList::createGraphicAppends()
 {
     Netsmith window;
     QVERIFY(window.graphics().isEmpty());
-    SimulationGraphic *first = window.runController()->scriptHost().createGraphic();
-    SimulationGraphic *second = window.runController()->scriptHost().createGraphic();
+    SimulationGraphic *first = window.runController()->runSession().createGraphic();
+    SimulationGraphic *second = window.runController()->runSession().createGraphic();
     QVERIFY(first && second && first != second);
     QCOMPARE(window.graphics(), (QList<SimulationGraphic *>{first, second}));
     QCOMPARE(first->curveCount(), 0);
@@ -47,7 +47,7 @@ void TstGraphList::createGraphicAppends()
 void TstGraphList::scriptGraphsLandInTheList()
 {
     Netsmith window;
-    SimgridSimulationInterface::instance()->setImplementation(&window.runController()->scriptHost());
+    SimgridSimulationInterface::instance()->setImplementation(&window.runController()->runSession());
     PythonSnippet python;
     QCOMPARE(python.run(QStringLiteral(
                  "from sg_script_api import SimgridSimulationInterface\n"
@@ -64,8 +64,8 @@ void TstGraphList::scriptGraphsLandInTheList()
 void TstGraphList::displayGraphicsShowsEveryGraph()
 {
     Netsmith window;
-    window.runController()->scriptHost().createGraphic()->setTitle("latency");
-    window.runController()->scriptHost().createGraphic();
+    window.runController()->runSession().createGraphic()->setTitle("latency");
+    window.runController()->runSession().createGraphic();
 
     bool shown = false;
     QWidget *parent = nullptr;

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "app/netsmith.h"
-#include "batch/networktools.h"
+#include "rundisplay/networktools.h"
 #include "batch/runprocess.h"
 #include "model/connection.h"
 #include "model/gridnode.h"

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/netsmith.h"
-#include "simulation/runcontroller.h"
+#include "rundisplay/runcontroller.h"
 #include "simulation/simgridsimulation.h"
 #include "support/runwindow.h"
 #include "support/testsettings.h"

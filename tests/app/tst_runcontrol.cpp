@@ -15,7 +15,7 @@
 #include "app/netsmith.h"
 #include "model/designercomponent.h"
 #include "settings/settingsstore.h"
-#include "simulation/runcontroller.h"
+#include "rundisplay/runcontroller.h"
 #include "support/networkbuilder.h"
 #include "support/runwindow.h"
 #include "support/strayboxguard.h"

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
+#include <QStatusBar>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -18,11 +19,11 @@
 #include "graphs/timelineview.h"
 #include "model/designercomponent.h"
 #include "model/link.h"
-#include "simulation/linkloaddisplay.h"
-#include "simulation/runcontroller.h"
-#include "simulation/runspeedcontrol.h"
-#include "simulation/runwatch.h"
-#include "simulation/timelinewindow.h"
+#include "rundisplay/linkloaddisplay.h"
+#include "rundisplay/runcontroller.h"
+#include "rundisplay/runspeedcontrol.h"
+#include "rundisplay/runwatch.h"
+#include "rundisplay/timelinewindow.h"
 #include "support/modalscript.h"
 #include "support/networkbuilder.h"
 #include "support/runwindow.h"
@@ -333,8 +334,8 @@ void TstRunWatch::pacedRunShowsTheLinksLoad()
         QCOMPARE(LinkLoadDisplay::markOf(static_cast<Link *>(findComponent(t.window().scene(), name))), nullptr);
 }
 
-// Paused, Step lets the run go on to its next trace event and holds it there again; Resume
-// then runs it to its end.
+// Paused, Step lets the run go on to its next trace event and holds it there again, and the
+// status bar names the event it stopped after; Resume then runs it to its end.
 void TstRunWatch::stepShowsOneEventAndHoldsAgain()
 {
     TimedRun t;
@@ -348,6 +349,7 @@ void TstRunWatch::stepShowsOneEventAndHoldsAgain()
     // Trace events shown when the run held, then after each step once it had a moment to go
     // further than it should.
     QList<int> shownAtHold;
+    QStringList statusAtHold;
     bool enabledWhileHeld = true;
     QTimer driver;
     driver.setInterval(10);
@@ -364,6 +366,7 @@ void TstRunWatch::stepShowsOneEventAndHoldsAgain()
             // Held and settled for 300 ms: note what it shows, then step, or run to the end
             // as fast as it goes.
             shownAtHold << traceLines();
+            statusAtHold << t.window().statusBar()->currentMessage();
             waited = 0;
             enabledWhileHeld = enabledWhileHeld && step->isEnabled();
             if (shownAtHold.size() < 4) {
@@ -390,6 +393,17 @@ void TstRunWatch::stepShowsOneEventAndHoldsAgain()
     for (int i = 1; i < shownAtHold.size(); ++i)
         QCOMPARE(shownAtHold.at(i), shownAtHold.at(i - 1) + 1);
     QVERIFY(traceLines() > shownAtHold.last());
+    const QRegularExpression held("^Paused at [^,]+, after event ([0-9]+): .+$");
+    for (int i = 0; i < statusAtHold.size(); ++i) {
+        if (shownAtHold.at(i) == 0) { // held before anything happened
+            QVERIFY2(QRegularExpression("^Paused at [^,]+$").match(statusAtHold.at(i)).hasMatch(),
+                     qPrintable(statusAtHold.at(i)));
+            continue;
+        }
+        const QRegularExpressionMatch match = held.match(statusAtHold.at(i));
+        QVERIFY2(match.hasMatch(), qPrintable(statusAtHold.at(i)));
+        QCOMPARE(match.captured(1).toInt(), shownAtHold.at(i));
+    }
 }
 
 // A run that built graphs and had executions offers its timeline next to its results.

@@ -7,8 +7,8 @@
 
 #include "app/netsmith.h"
 #include "batch/runprocess.h"
-#include "batch/summarywindow.h"
-#include "batch/sweepdialog.h"
+#include "rundisplay/summarywindow.h"
+#include "rundisplay/sweepdialog.h"
 #include "graphs/simulationgraphic.h"
 #include "support/testsettings.h"
 

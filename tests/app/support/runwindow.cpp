@@ -12,7 +12,7 @@
 #include "model/networkdocument.h"
 #include "settings/settingsstore.h"
 #include "settings/templatestore.h"
-#include "simulation/runcontroller.h"
+#include "rundisplay/runcontroller.h"
 
 RunWindow::RunWindow()
 {
