@@ -92,12 +92,6 @@ def header(table):
 def main():
     table_path, output = sys.argv[1:3]
     text = header(load_table(table_path))
-    try:
-        with open(output, encoding="utf-8") as existing:
-            if existing.read() == text:
-                return
-    except FileNotFoundError:
-        pass
     with open(output, "w", encoding="utf-8") as file:
         file.write(text)
 
