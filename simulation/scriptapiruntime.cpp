@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -17,7 +16,7 @@ struct PointerObject
 PyObject *pointerRepr(PyObject *self)
 {
     const auto *object = reinterpret_cast<PointerObject *>(self);
-    return PyUnicode_FromFormat("<Swig Object of type '%s' at %p>", object->type->name,
+    return PyUnicode_FromFormat("<Swig Object of type '%s *' at %p>", object->type->name,
                                 object->pointer);
 }
 
@@ -70,10 +69,6 @@ PointerObject *pointerObjectOf(PyObject *object, ScriptApiType &type)
 
 namespace ScriptApiRuntime {
 
-ScriptApiType interfaceType = {"SimgridSimulationInterface *", nullptr};
-ScriptApiType graphicType = {"SimulationGraphic *", nullptr};
-ScriptApiType curveType = {"SimulationGraphicCurve *", nullptr};
-
 bool ready()
 {
     if (pointerType.tp_flags & Py_TPFLAGS_READY)
@@ -89,12 +84,6 @@ bool ready()
     pointerType.tp_richcompare = pointerCompare;
     pointerType.tp_as_number = &pointerNumberMethods;
     return PyType_Ready(&pointerType) == 0;
-}
-
-void releaseProxyClasses()
-{
-    for (ScriptApiType *type : {&interfaceType, &graphicType, &curveType})
-        Py_CLEAR(type->proxyClass);
 }
 
 PyObject *wrap(void *pointer, ScriptApiType &type)
@@ -127,15 +116,6 @@ void *unwrap(PyObject *object, ScriptApiType &type)
 {
     PointerObject *found = pointerObjectOf(object, type);
     return found ? found->pointer : nullptr;
-}
-
-bool dropReference(PyObject *object, ScriptApiType &type)
-{
-    PointerObject *found = pointerObjectOf(object, type);
-    if (!found || !found->pointer)
-        return false;
-    found->pointer = nullptr;
-    return true;
 }
 
 bool toInt(PyObject *object, int *value)
@@ -190,6 +170,23 @@ PyObject *argumentError(const char *function, int argument, const char *typeName
     return nullptr;
 }
 
+PyObject *objectError(const char *function, const ScriptApiType &type, bool constObject)
+{
+    PyErr_Format(PyExc_TypeError, "in method '%s', argument 1 of type '%s%s'", function, type.name,
+                 constObject ? " const *" : " *");
+    return nullptr;
+}
+
+bool argumentCount(PyObject *args, const char *function, Py_ssize_t expected)
+{
+    const Py_ssize_t given = PyTuple_GET_SIZE(args);
+    if (given == expected)
+        return true;
+    PyErr_Format(PyExc_TypeError, "%.150s() takes exactly %zd argument%s (%zd given)", function,
+                 expected, expected == 1 ? "" : "s", given);
+    return false;
+}
+
 PyObject *fromText(const char *text)
 {
     if (!text)
@@ -199,11 +196,28 @@ PyObject *fromText(const char *text)
 
 PyObject *registerProxy(PyObject *args, ScriptApiType &type)
 {
-    PyObject *proxyClass = nullptr;
-    if (!PyArg_ParseTuple(args, "O|swigregister", &proxyClass))
+    const Py_ssize_t given = PyTuple_GET_SIZE(args);
+    if (given != 1) {
+        // Worded as SWIG's PyArg_ParseTuple(args, "O|swigregister", ...) words a call without
+        // the class; a second argument is refused rather than read.
+        PyErr_Format(PyExc_TypeError, "function takes %s 1 argument (%zd given)",
+                     given < 1 ? "at least" : "at most", given);
         return nullptr;
+    }
+    PyObject *proxyClass = PyTuple_GET_ITEM(args, 0);
     Py_INCREF(proxyClass);
     Py_XSETREF(type.proxyClass, proxyClass);
+    Py_RETURN_NONE;
+}
+
+PyObject *dropObject(PyObject *args, const char *function, ScriptApiType &type)
+{
+    if (!argumentCount(args, function, 1))
+        return nullptr;
+    PointerObject *found = pointerObjectOf(PyTuple_GET_ITEM(args, 0), type);
+    if (!found || !found->pointer)
+        return objectError(function, type);
+    found->pointer = nullptr;
     Py_RETURN_NONE;
 }
 

@@ -11,8 +11,8 @@ import sys
 import types
 
 from . import protocol
-from .apitable import (CURVE, DECLARED_TYPES, DELETABLE, GRAPHIC, INTERFACE, MEMBERS,
-                       SET_COLOR_OVERLOAD_TEXT, flat_name, line_style_constants)
+from .apitable import (DECLARED_TYPES, DELETABLE, GRAPHIC, INTERFACE, MEMBERS, flat_name,
+                       line_style_constants, overload_text)
 
 
 class Pointer:
@@ -101,8 +101,13 @@ def _remove_point(target, x, y):
     return removed
 
 
+def _set_color(target, *rgba):
+    if all(0 <= value <= 255 for value in rgba):
+        target.color = tuple(rgba)
+
+
 # What a change does to the mirror, where it is more than storing its one value.
-_CHANGES = {"addPoint": _add_point, "removePoint": _remove_point}
+_CHANGES = {"addPoint": _add_point, "removePoint": _remove_point, "setColor": _set_color}
 
 
 class ScriptApiStandIn:
@@ -159,8 +164,6 @@ class ScriptApiStandIn:
                 function = flat_name(class_name, member.name)
                 if member.creates:
                     call = self._creator(function, class_name, member.creates)
-                elif member.name == "setColor":
-                    call = self._set_color
                 elif member.name == "curve":
                     call = self._curve
                 elif member.changes:
@@ -191,6 +194,19 @@ class ScriptApiStandIn:
         return [_CONVERTERS[kind](function, position, value)
                 for position, (kind, value) in enumerate(zip(member.args, args), start=2)]
 
+    def _checked(self, function, class_name, member, obj, args):
+        """The object's pointer and the converted arguments, as the script gave them."""
+        if not member.optional:
+            return self._unwrap(function, obj, class_name), self._arguments(function, member, args)
+        # An overloaded function: a call that fits none of its forms is refused as a whole.
+        try:
+            if len(args) < len(member.args) - len(member.optional):
+                raise TypeError(function)
+            given = member._replace(args=member.args[:len(args)])
+            return self._unwrap(function, obj, class_name), self._arguments(function, given, args)
+        except (TypeError, OverflowError):
+            raise NotImplementedError(overload_text(class_name, member)) from None
+
     def _creator(self, function, class_name, created_class):
         def call(obj):
             owner = self._unwrap(function, obj, class_name)
@@ -210,10 +226,11 @@ class ScriptApiStandIn:
             def apply(target, value):
                 target.values[key] = value
 
-        def call(obj, *args):
-            pointer = self._unwrap(function, obj, class_name)
-            values = self._arguments(function, member, args)
-            result = apply(pointer.target, *values) if apply else None
+        def call(obj=None, *args):
+            pointer, values = self._checked(function, class_name, member, obj, args)
+            # The values of the arguments left out complete the change, not the record.
+            left_out = member.optional[len(member.optional) + len(values) - len(member.args):]
+            result = apply(pointer.target, *values, *left_out) if apply else None
             self._send(function, pointer, values)
             return result
         return call
@@ -242,15 +259,3 @@ class ScriptApiStandIn:
         curves = self._unwrap(function, obj, GRAPHIC).target.curves
         index = _int(function, 2, index)
         return self._wrap(curves[index]) if 0 <= index < len(curves) else None
-
-    def _set_color(self, *args):
-        function = flat_name(CURVE, "setColor")
-        pointer = getattr(args[0], "this", args[0]) if args else None
-        if (len(args) not in (4, 5) or not isinstance(pointer, Pointer)
-                or pointer.type_name != CURVE
-                or not all(isinstance(value, int) for value in args[1:])):
-            raise NotImplementedError(SET_COLOR_OVERLOAD_TEXT)
-        rgba = [_int(function, position, value) for position, value in enumerate(args[1:], 2)]
-        if all(0 <= value <= 255 for value in rgba):
-            pointer.target.color = tuple(rgba + [255])[:4]
-        self._send(function, pointer, rgba)

@@ -3,8 +3,10 @@
 The compiled-in module `_sg_script_api` offers one flat function per member, named
 Class_member and taking the object first, plus Class_swigregister for each class, the static
 SimgridSimulationInterface_instance, two delete functions and the line style constants. The
-proxy module `sg_script_api` and the simulation child's stand-in for the compiled-in module
-are generated from this table, and a test checks the compiled-in module against it.
+compiled-in module's function table is generated from this table when the application is
+built (simulation/scriptapigenerator.py), and the build fails where the C++ classes declare a
+member otherwise; the proxy module `sg_script_api` and the simulation child's stand-in for the
+compiled-in module are built from it when they are imported.
 """
 
 from collections import namedtuple
@@ -24,10 +26,12 @@ DECLARED_TYPES = {
 
 # One member: its name; the kinds of its arguments after the object; whether the call changes
 # the application's object (else it only reads); the class of the object the call creates and
-# returns, if any; whether the object is declared const (its type in error texts). A plain
-# named tuple: the application imports this table, and typing would only slow its start.
-Member = namedtuple("Member", ("name", "args", "changes", "creates", "const"),
-                    defaults=("", True, None, False))
+# returns, if any; whether the object is declared const (its type in error texts); the values
+# of the trailing arguments that a call may leave out. A member with such arguments is an
+# overloaded function: a call that fits none of its forms is refused with overload_text. A
+# plain named tuple: the application imports this table, and typing would only slow its start.
+Member = namedtuple("Member", ("name", "args", "changes", "creates", "const", "optional"),
+                    defaults=("", True, None, False, ()))
 
 
 MEMBERS = {
@@ -43,8 +47,8 @@ MEMBERS = {
     CURVE: (
         Member("addPoint", "dd"),
         Member("removePoint", "dd"),
-        # Overloaded: three colour components, or four with alpha.
-        Member("setColor", "iiii"),
+        # Three colour components, or four with alpha (opaque when left out).
+        Member("setColor", "iiii", optional=(255,)),
         Member("setStyle", "l"),
         Member("setWidth", "i"),
         Member("setText", "s"),
@@ -80,15 +84,19 @@ LINE_STYLES = {
     "dash_dot_dot_line": 5,
 }
 
-SET_COLOR_OVERLOAD_TEXT = (
-    "Wrong number of arguments for overloaded function 'SimulationGraphicCurve_setColor'.\n"
-    "  Possible C/C++ prototypes are:\n"
-    "    setColor(int,int,int,int)\n"
-    "    setColor(int,int,int)\n")
-
 
 def flat_name(class_name, member):
     return f"{class_name}_{member}"
+
+
+def overload_text(class_name, member):
+    """The NotImplementedError text of a call that fits none of the member's forms, which it
+    lists from the longest to the shortest."""
+    forms = "".join(
+        f"    {member.name}({','.join(DECLARED_TYPES[kind] for kind in member.args[:count])})\n"
+        for count in range(len(member.args), len(member.args) - len(member.optional) - 1, -1))
+    return (f"Wrong number of arguments for overloaded function "
+            f"'{flat_name(class_name, member.name)}'.\n  Possible C/C++ prototypes are:\n{forms}")
 
 
 def line_style_constants():

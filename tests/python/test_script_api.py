@@ -97,7 +97,7 @@ class CurveOperations(StandInCase):
         self.assertEqual(self.curve.this.target.color, (10, 20, 30, 255))
         self.assertEqual([record[2] for record in self.sent()],
                          [[10, 20, 30], [300, 0, 0, 255]])
-        for args in [(1, 2), (1, 2, 3, 4, 5), (1.5, 2, 3)]:
+        for args in [(1, 2), (1, 2, 3, 4, 5), (1.5, 2, 3), (1, 2, 3, 2**40)]:
             with self.subTest(args=args), self.assertRaises(NotImplementedError) as caught:
                 self.curve.setColor(*args)
             self.assertEqual(str(caught.exception),

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void deleteFunctionsCannotDestroyApplicationObjects();
     void droppingWrappersKeepsObjects();
     void moduleMatchesTheMemberTable();
+    void overloadsMatchTheMemberTable();
 
 private:
     SimulationGraphic *graph() const { return host.graphics().value(0); }
@@ -349,6 +350,16 @@ void TstScriptApiModule::wrongArguments_data()
     QTest::addRow("swigregister without a class")
         << "raw.SimulationGraphic_swigregister()"
         << "TypeError: function takes at least 1 argument (0 given)";
+    QTest::addRow("swigregister with a second argument")
+        << "raw.SimulationGraphic_swigregister(api.SimulationGraphic, 'x')"
+        << "TypeError: function takes at most 1 argument (2 given)";
+    QTest::addRow("delete interface without an argument")
+        << "raw.delete_SimgridSimulationInterface()"
+        << "TypeError: delete_SimgridSimulationInterface() takes exactly 1 argument (0 given)";
+    QTest::addRow("text: an argument too many")
+        << "raw.SimulationGraphicCurve_text(c, 1)"
+        << "TypeError: SimulationGraphicCurve_text() takes exactly 1 argument (2 given)";
+    QTest::addRow("setColor: nothing at all") << "raw.SimulationGraphicCurve_setColor()" << overload;
 }
 
 void TstScriptApiModule::wrongArguments()
@@ -532,6 +543,40 @@ void TstScriptApiModule::moduleMatchesTheMemberTable()
              QString());
     QCOMPARE(python->eval(QStringLiteral("problems")), QStringLiteral("[]"));
     // Only refused calls were made.
+    QCOMPARE(host.calls(), QStringList{QStringLiteral("createGraphic()")});
+}
+
+// An overloaded member refuses every call that fits none of its forms with the text the
+// table words, and takes each form it lists.
+void TstScriptApiModule::overloadsMatchTheMemberTable()
+{
+    QCOMPARE(python->run(QStringLiteral(
+                 "from gridsim import apitable as t\n"
+                 "problems, overloaded = [], []\n"
+                 "objects = {t.INTERFACE: s, t.GRAPHIC: g, t.CURVE: c}\n"
+                 "good = {'s': 'x', 'i': 1, 'd': 1.0, 'l': 1}\n"
+                 "for cls, members in t.MEMBERS.items():\n"
+                 "    for m in (m for m in members if m.optional):\n"
+                 "        overloaded.append(m.name)\n"
+                 "        f = getattr(raw, t.flat_name(cls, m.name))\n"
+                 "        args = [good[k] for k in m.args]\n"
+                 "        shortest = len(m.args) - len(m.optional)\n"
+                 "        for count in range(shortest, len(m.args) + 1):\n"
+                 "            f(objects[cls], *args[:count])\n"
+                 "        wrong = [[s if cls != t.INTERFACE else c] + args,\n"
+                 "                 [objects[cls]] + args[:shortest - 1],\n"
+                 "                 [objects[cls]] + args + args[:1],\n"
+                 "                 [objects[cls], object()] + args[1:]]\n"
+                 "        for call in wrong:\n"
+                 "            try:\n"
+                 "                f(*call)\n"
+                 "                problems.append(('taken', call))\n"
+                 "            except NotImplementedError as error:\n"
+                 "                if str(error) != t.overload_text(cls, m):\n"
+                 "                    problems.append(str(error))\n")),
+             QString());
+    QCOMPARE(python->eval(QStringLiteral("problems")), QStringLiteral("[]"));
+    QCOMPARE(python->eval(QStringLiteral("overloaded")), QStringLiteral("['setColor']"));
     QCOMPARE(host.calls(), QStringList{QStringLiteral("createGraphic()")});
 }
 
