@@ -1,8 +1,10 @@
 #include "settings/startfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include "graphs/exportfile.h"
 #include "settings/settingsstore.h"
 
 namespace {
@@ -12,7 +14,17 @@ bool isFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+// The dialogs that save results sit below the settings: they are given the rule here, once,
+// when the application object is made (any program that starts in a folder of its user's
+// choosing links this file).
+void giveResultsTheirFolder()
+{
+    ExportFile::setFolderRule({&StartFolder::forResults, &StartFolder::rememberResults});
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(giveResultsTheirFolder)
 
 QString StartFolder::forDocuments(const QString &currentDocument)
 {
@@ -29,6 +41,19 @@ QString StartFolder::forFiles(const QString &rememberedDir)
     if (isFolder(rememberedDir))
         return QFileInfo(rememberedDir).absoluteFilePath();
     return lastDocumentFolder();
+}
+
+QString StartFolder::forResults()
+{
+    const QString remembered = lastResultsFolder();
+    if (isFolder(remembered))
+        return QFileInfo(remembered).absoluteFilePath();
+    return lastDocumentFolder();
+}
+
+void StartFolder::rememberResults(const QString &folder)
+{
+    setLastResultsFolder(QFileInfo(folder).absoluteFilePath());
 }
 
 QString StartFolder::lastDocumentFolder()
