@@ -35,6 +35,7 @@ RunDlg::RunDlg(QWidget *parent)
     connect(form.fileButton, &QPushButton::clicked, this, &RunDlg::fileOpen);
     connect(form.templateCombo, &QComboBox::activated, this, &RunDlg::templateChanged);
     connect(form.closeButton, &QPushButton::clicked, this, &RunDlg::reject);
+    connect(form.deployFileEdit, &QLineEdit::textChanged, form.deployFileEdit, &QLineEdit::setToolTip);
     templateChanged(form.templateCombo->currentIndex());
 }
 
@@ -73,9 +74,8 @@ void RunDlg::fileOpen()
 void RunDlg::showDeployFile(const QString &file)
 {
     form.deployFileEdit->setText(file);
-    // A long path shows its end, the file's name; the tool tip holds all of it.
+    // A path longer than the field shows its end, the file's name; the tool tip holds all of it.
     form.deployFileEdit->setCursorPosition(int(file.size()));
-    form.deployFileEdit->setToolTip(file);
 }
 
 void RunDlg::run()
