@@ -14,9 +14,9 @@ bool isFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-// The dialogs that save results sit below the settings: they are given the rule here, once,
-// when the application object is made (any program that starts in a folder of its user's
-// choosing links this file).
+// The dialogs that save results sit below the settings and cannot ask them: Qt hands them
+// this rule as the application object is made. The rule comes with this file, which every
+// program with file dialogs links, since they all start in StartFolder's folders.
 void giveResultsTheirFolder()
 {
     ExportFile::setFolderRule({&StartFolder::forResults, &StartFolder::rememberResults});
