@@ -10,6 +10,7 @@
 
 #include "editor/editingcontext.h"
 #include "editor/openingprogress.h"
+#include "editor/viewnavigator.h"
 #include "model/itemqueries.h"
 #include "model/itemset.h"
 #include "model/networkdocument.h"
@@ -76,6 +77,7 @@ void DocumentController::startNewNetwork()
     context->setRoutingRule(RoutingRule::Shortest);
     context->markSaved();
     context->scene()->update();
+    ViewNavigator::showSceneFromStart(context->scene());
 }
 
 void DocumentController::fileOpen(const QString &docName)
@@ -122,25 +124,22 @@ bool DocumentController::openForReading(QFile *file, bool interactive)
     return false;
 }
 
-// Reads the whole document. One that is not well-formed is reported; one whose reading the user
-// cancelled is not.
-bool DocumentController::parse(QFile *file, NetworkContent *content, OpeningProgress *progress)
+// Reads the whole document. One that is not well-formed gets the parse error in the user's
+// terms in *error; one whose reading the user cancelled leaves *error empty.
+bool DocumentController::parse(QFile *file, NetworkContent *content, OpeningProgress *progress, QString *error)
 {
     const LoadProgress reading = progress
         ? progress->stage(WindowTexts::tr("Reading %1...").arg(QFileInfo(file->fileName()).fileName()), 0, 40)
         : LoadProgress();
-    NetworkDocument::ParseError error;
-    if (NetworkDocument::parse(file, content, &error, reading))
+    NetworkDocument::ParseError parseError;
+    if (NetworkDocument::parse(file, content, &parseError, reading))
         return true;
     if (progress && progress->wasCancelled())
         return false;
     if (progress)
         progress->finish();
-    QMessageBox::warning(parent ? parent->window() : nullptr, tarvelloTitle(),
-                         WindowTexts::tr("%1 cannot be read: it is not well-formed XML.\n"
-                                         "Parse error at line %2, column %3:\n%4")
-                             .arg(QDir::toNativeSeparators(file->fileName()), QString::number(error.line),
-                                  QString::number(error.column), error.message));
+    *error = WindowTexts::tr("it is not well-formed XML.\nParse error at line %1, column %2:\n%3")
+                 .arg(QString::number(parseError.line), QString::number(parseError.column), parseError.message);
     return false;
 }
 
@@ -204,8 +203,13 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
     // not well-formed, or whose reading is cancelled, leaves it as it is.
     OpeningProgress progress(parent);
     NetworkContent content;
-    if (!parse(&file, &content, &progress))
+    QString error;
+    if (!parse(&file, &content, &progress, &error)) {
+        if (!error.isEmpty())
+            QMessageBox::warning(parent ? parent->window() : nullptr, tarvelloTitle(),
+                                 WindowTexts::tr("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
+    }
     // Anything but a network would open as an empty network tied to the file, which the next
     // save would overwrite.
     if (content.rootTag != QLatin1String("network")) {
@@ -222,6 +226,7 @@ bool DocumentController::readDocument(const QString &path, bool interactive)
     }
     rememberDocument(path);
     context->markSaved();
+    ViewNavigator::showSceneFromStart(context->scene());
     return true;
 }
 
@@ -318,6 +323,8 @@ void DocumentController::offerRecovery()
                             .arg(orphan.networkName, document,
                                  orphan.written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
                         QMessageBox::NoButton, parent);
+        // A network's name is the user's text, never markup.
+        box.setTextFormat(Qt::PlainText);
         box.setInformativeText(WindowTexts::tr("Recover opens them as the current network. "
                                                "Later keeps them for the next start."));
         QPushButton *recoverButton = box.addButton(WindowTexts::tr("&Recover"), QMessageBox::AcceptRole);
@@ -338,19 +345,48 @@ void DocumentController::offerRecovery()
 
 bool DocumentController::recover(const RecoveryCopy::Orphan &orphan)
 {
-    if (promptToSave())
-        return false;
+    // The copy is read first: a copy that cannot be recovered needs no question about the
+    // window's own unsaved changes.
     QFile file(orphan.copyFile);
     NetworkContent content;
-    if (!openForReading(&file, true) || !parse(&file, &content, nullptr))
+    QString error;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        reportUnrecoverable(orphan, file.errorString() + QLatin1Char('.'));
+        return false;
+    }
+    // Without a progress dialog nothing cancels the reading: a failure always has its reason.
+    if (!parse(&file, &content, nullptr, &error)) {
+        reportUnrecoverable(orphan, error);
+        return false;
+    }
+    if (content.rootTag != QLatin1String("network")) {
+        reportUnrecoverable(orphan, WindowTexts::tr("it holds a <%1> element where a network holds <network>.")
+                                        .arg(content.rootTag));
+        return false;
+    }
+    if (promptToSave())
         return false;
     loadNetwork(content, nullptr);
     context->setFilePath(orphan.documentFile.isEmpty() ? QString() : orphan.documentFile);
     context->setNetworkName(orphan.networkName);
     context->markSaved();
     context->markUnsaved();
+    ViewNavigator::showSceneFromStart(context->scene());
     // The changes are safe in this window's own copy before the old one goes.
     if (saveRecoveryCopies())
         recoveryCopy.writeNow();
     return true;
+}
+
+void DocumentController::reportUnrecoverable(const RecoveryCopy::Orphan &orphan, const QString &reason)
+{
+    const QString copy = QDir::toNativeSeparators(orphan.copyFile);
+    QMessageBox box(QMessageBox::Warning, tarvelloTitle(),
+                    WindowTexts::tr("The recovery copy of the network \"%1\" cannot be read: %2\n\n"
+                                    "The copy is kept at %3 and offered again at the next start, "
+                                    "where Discard removes it.")
+                        .arg(orphan.networkName, reason, copy),
+                    QMessageBox::Ok, parent ? parent->window() : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }

@@ -73,7 +73,9 @@ private:
     static QString notANetworkText(const QString &path, const QString &rootTag);
     // Refuses a document that is not a network; offers to import a SimGrid platform.
     void offerImport(const QString &path, const QString &rootTag);
-    bool parse(QFile *file, NetworkContent *content, OpeningProgress *progress);
+    bool parse(QFile *file, NetworkContent *content, OpeningProgress *progress, QString *error);
+    // Says why a recovery copy cannot be recovered, naming its network and the file kept.
+    void reportUnrecoverable(const RecoveryCopy::Orphan &orphan, const QString &reason);
     // Replaces the network with the content read; false when the user cancelled the drawing.
     bool loadNetwork(const NetworkContent &content, OpeningProgress *progress);
 

@@ -1,5 +1,6 @@
 #include "editor/viewnavigator.h"
 
+#include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -20,6 +21,13 @@ const double zoomSteps[] = {0.1, 0.15, 0.2, 0.25, 0.33, 0.5, 0.67, 0.75, 1, 1.25
 const double wheelFactor = 1.2;
 // Room left around the network by Fit Network, in pixels of the view.
 const int fitMargin = 16;
+
+// Sent to the views of a scene that starts afresh; their navigators take it on the way.
+QEvent::Type showFromStartEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 } // namespace
 
@@ -128,6 +136,28 @@ void ViewNavigator::fitNetwork()
         Q_EMIT zoomChanged(newZoom);
 }
 
+void ViewNavigator::showSceneFromStart(QGraphicsScene *scene)
+{
+    const QList<QGraphicsView *> views = scene->views();
+    for (QGraphicsView *view : views) {
+        QEvent event(showFromStartEvent());
+        QCoreApplication::sendEvent(view, &event);
+    }
+}
+
+void ViewNavigator::showFromStart()
+{
+    const double before = zoom();
+    view->setTransform(QTransform());
+    // The room made to centre components of the previous network goes with it.
+    view->setSceneRect(QRectF());
+    lastSceneRect = view->scene() ? view->scene()->sceneRect() : QRectF();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    if (!qFuzzyCompare(before, 1.0))
+        Q_EMIT zoomChanged(1.0);
+}
+
 void ViewNavigator::centreOn(const QGraphicsItem *item)
 {
     const QPointF centre = item->sceneBoundingRect().center();
@@ -199,6 +229,10 @@ bool ViewNavigator::viewportEvent(QEvent *event)
 
 bool ViewNavigator::viewEvent(QEvent *event)
 {
+    if (event->type() == showFromStartEvent()) {
+        showFromStart();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

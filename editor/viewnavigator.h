@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QGraphicsItem;
+class QGraphicsScene;
 class QGraphicsView;
 
 // Zoom and pan of the network view. Ctrl+wheel zooms around the pointer; zoom in and out go
@@ -23,6 +24,10 @@ public:
     // Watches the view's events; the view stays the caller's.
     explicit ViewNavigator(QGraphicsView *view, QObject *parent = nullptr);
 
+    // Has the navigator of every view of the scene show it from the start (showFromStart): a
+    // new or opened network is never shown where the previous one was scrolled or zoomed to.
+    static void showSceneFromStart(QGraphicsScene *scene);
+
     QGraphicsView *graphicsView() const { return view; }
     // 1 is the actual size.
     double zoom() const;
@@ -39,6 +44,9 @@ public Q_SLOTS:
     void zoomAround(double zoom, const QPoint &viewportPos);
     // Scrolls the item to the middle of the view, even when it lies at an edge of the scene.
     void centreOn(const QGraphicsItem *item);
+    // Shows the whole scene's area from its top-left corner at the actual size, whatever the
+    // zoom and scrolling were.
+    void showFromStart();
 
 Q_SIGNALS:
     void zoomChanged(double zoom);

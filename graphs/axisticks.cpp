@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,12 +36,16 @@ AxisTicks::AxisTicks(double low, double high, int maxIntervals)
             value = 0; // no "-0" and no 1e-17 where zero is meant
         tickValues.append(value);
     }
+    double largest = 0;
+    for (double value : std::as_const(tickValues))
+        largest = std::max(largest, std::fabs(value));
+    exponentForm = tickStep < SmallestPlainStep || largest >= LargestPlainValue;
 }
 
 QString AxisTicks::label(double value) const
 {
     const double stepExponent = std::floor(std::log10(tickStep) + 1e-9);
-    if (tickStep >= SmallestPlainStep && std::fabs(value) < LargestPlainValue) {
+    if (!exponentForm) {
         // Every label of the axis has the same number of decimals.
         const int decimals = std::max(0, int(-stepExponent));
         return QString::number(value, 'f', decimals);

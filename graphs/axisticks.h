@@ -16,11 +16,13 @@ public:
     double step() const { return tickStep; }
     const QVector<double> &values() const { return tickValues; }
 
-    // The label of a tick value: as many decimals as the step needs, the same for every tick;
-    // values far from 1 in size are written in exponent form.
+    // The label of a tick value: as many decimals as the step needs, the same for every tick.
+    // An axis whose steps or values are far from 1 in size writes every label in exponent
+    // form, so that one axis never mixes 500000000 with 1e+09.
     QString label(double value) const;
 
 private:
     double tickStep = 1;
+    bool exponentForm = false;
     QVector<double> tickValues;
 };

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -14,21 +15,22 @@
 
 namespace {
 
-struct Filter
-{
-    const char *text;
-    const char *suffix;
-};
-
-const Filter Filters[] = {
-    {QT_TRANSLATE_NOOP("ExportFile", "PNG image (*.png)"), "png"},
-    {QT_TRANSLATE_NOOP("ExportFile", "SVG drawing (*.svg)"), "svg"},
-    {QT_TRANSLATE_NOOP("ExportFile", "CSV table (*.csv)"), "csv"},
-};
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("ExportFile", text);
+}
+
+// The rule the program set, and the folder saved to in this process for when it set none.
+ExportFile::FolderRule &folderRule()
+{
+    static ExportFile::FolderRule rule;
+    return rule;
+}
+
+QString &folderOfSession()
+{
+    static QString folder;
+    return folder;
 }
 
 } // namespace
@@ -93,21 +95,62 @@ ExportFile::Format ExportFile::formatOf(const QString &path)
     return Unknown;
 }
 
-QString ExportFile::askPath(QWidget *parent, const QString &caption, const QString &suggestedName)
+QList<ExportFile::FileKind> ExportFile::pictureKinds()
+{
+    return {{tr("PNG image (*.png)"), QStringLiteral("png")},
+            {tr("SVG drawing (*.svg)"), QStringLiteral("svg")},
+            {tr("CSV table (*.csv)"), QStringLiteral("csv")}};
+}
+
+void ExportFile::setFolderRule(const FolderRule &rule)
+{
+    folderRule() = rule;
+}
+
+QString ExportFile::resultFolder()
+{
+    const QString folder = folderRule().startFolder ? folderRule().startFolder() : folderOfSession();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString ExportFile::askPath(QWidget *parent, const QString &caption, const QString &suggestedName,
+                            const QList<FileKind> &kinds)
 {
     QStringList filters;
-    for (const Filter &filter : Filters)
-        filters << tr(filter.text);
-    QFileDialog dialog(parent, caption, suggestedName);
+    for (const FileKind &kind : kinds)
+        filters << kind.filter;
+    QFileDialog dialog(parent, caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(filters);
+    dialog.setDirectory(resultFolder());
+    dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     QString path = dialog.selectedFiles().constFirst();
-    if (QFileInfo(path).suffix().isEmpty()) {
-        const int chosen = filters.indexOf(dialog.selectedNameFilter());
-        path += QLatin1Char('.') + QLatin1String(Filters[std::max(chosen, 0)].suffix);
-    }
+    // Another suffix than the filter's is kept; saving then explains which ones are known.
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+    const QString suffix = kinds.isEmpty() ? QString() : kinds.at(std::max<qsizetype>(chosen, 0)).suffix;
+    if (QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty())
+        path += QLatin1Char('.') + suffix;
     return path;
+}
+
+bool ExportFile::saveResult(QWidget *parent, const QString &caption, const QString &suggestedName,
+                            const QList<FileKind> &kinds, const Writer &write)
+{
+    const QString path = askPath(parent, caption, suggestedName, kinds);
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!write(path, &error)) {
+        QMessageBox::warning(parent, tr("Tarvello"), error);
+        return false;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folderRule().remember)
+        folderRule().remember(folder);
+    else
+        folderOfSession() = folder;
+    return true;
 }

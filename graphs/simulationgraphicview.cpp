@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsItemGroup>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -32,6 +33,10 @@ constexpr int WidthMargin = 25;
 constexpr int HeightMargin = 105;
 // Scene x of the vertical axis when its labels fit left of it; wider labels move it right.
 constexpr double AxisX = 20;
+// Room between the vertical axis's text and the top of the plot.
+constexpr double YTextGap = 8;
+// Room around the title above a saved picture.
+constexpr double TitleGap = 12;
 constexpr double TickLength = 10;
 // Room that a tick needs on each axis, so that labels neither crowd nor overlap.
 constexpr int VerticalTickSpacing = 40;
@@ -220,13 +225,15 @@ void SimulationGraphicView::updateScene()
     const double yHigh = PreparedGraph::headroomEnd(prepared->maxY);
     scene->setSceneRect(-AxisX, 0, areaWidth, areaHeight);
     // xLow lands on the vertical axis, xHigh on the right edge of the drawing area, yLow on
-    // its bottom edge and yHigh on its top edge. An area too small for a plot still gets a
-    // positive scale, so that nothing is drawn mirrored.
-    const double left = axisX(yLow, yHigh, int(areaHeight));
+    // its bottom edge and yHigh on the top of the plot, below the vertical axis's text. An
+    // area too small for a plot still gets a positive scale, so that nothing is drawn
+    // mirrored.
+    const double top = plotTop();
+    const double left = axisX(yLow, yHigh, int(areaHeight - top));
     const double sx = std::max(areaWidth - left, 1.0) / (xHigh - xLow);
-    const double sy = std::max(areaHeight, 1.0) / (yHigh - yLow);
-    matrix = QTransform(sx, 0, 0, -sy, left - xLow * sx, yHigh * sy);
-    const QRectF plot(QPointF(left, 0), QPointF(std::max(areaWidth, left + 1), areaHeight));
+    const double sy = std::max(areaHeight - top, 1.0) / (yHigh - yLow);
+    matrix = QTransform(sx, 0, 0, -sy, left - xLow * sx, top + yHigh * sy);
+    const QRectF plot(QPointF(left, top), QPointF(std::max(areaWidth, left + 1), std::max(areaHeight, top + 1)));
 
     layOutAxes(w, plot, xLow, xHigh, yLow, yHigh);
     layOutCurves(plot, xLow, xHigh);
@@ -234,6 +241,16 @@ void SimulationGraphicView::updateScene()
     drawnWidth = areaWidth;
     drawnHeight = areaHeight;
     updatePending = false;
+}
+
+double SimulationGraphicView::plotTop() const
+{
+    // The vertical axis's text stands above the plot, where neither the axis nor the legend
+    // reaches it, with room for half of the top tick's label below it.
+    if (prepared->yText.isEmpty())
+        return 0;
+    QGraphicsTextItem measure(prepared->yText);
+    return measure.boundingRect().height() + YTextGap;
 }
 
 double SimulationGraphicView::axisX(double yLow, double yHigh, int areaHeight) const
@@ -477,26 +494,53 @@ QRectF SimulationGraphicView::pictureRect() const
     return scene->sceneRect().united(scene->itemsBoundingRect()).adjusted(-4, -4, 4, 4);
 }
 
-void SimulationGraphicView::paintPicture(QPainter &painter) const
+QFont SimulationGraphicView::titleFont() const
 {
+    QFont font = this->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    return font;
+}
+
+QSize SimulationGraphicView::pictureSize() const
+{
+    const QSizeF drawing = pictureRect().size();
+    const double band = prepared->title.isEmpty() ? 0 : QFontMetricsF(titleFont()).height() + TitleGap;
+    return QSizeF(drawing.width(), drawing.height() + band).toSize();
+}
+
+void SimulationGraphicView::paintPicture(QPainter &painter, const QSize &size) const
+{
+    // A saved picture stands on its own: the graph's title, which the window shows in its
+    // title bar, goes above the drawing.
     const QRectF source = pictureRect();
-    scene->render(&painter, QRectF(QPointF(0, 0), source.size()), source);
+    const double band = size.height() - source.height();
+    if (band > 0) {
+        painter.save();
+        painter.setFont(titleFont());
+        painter.setPen(QColor(32, 32, 32));
+        const QRectF line(0, 0, size.width(), band);
+        const QString title = QFontMetricsF(painter.font()).elidedText(prepared->title, Qt::ElideRight, line.width() - 8);
+        painter.drawText(line, Qt::AlignCenter, title);
+        painter.restore();
+    }
+    scene->render(&painter, QRectF(QPointF(0, band), source.size()), source);
 }
 
 QByteArray SimulationGraphicView::pngData() const
 {
     if (!prepared || !prepared->axesGroup)
         return QByteArray();
-    return ExportFile::png(pictureRect().size().toSize(),
-                           [this](QPainter &painter) { paintPicture(painter); });
+    const QSize size = pictureSize();
+    return ExportFile::png(size, [this, size](QPainter &painter) { paintPicture(painter, size); });
 }
 
 QByteArray SimulationGraphicView::svgData() const
 {
     if (!prepared || !prepared->axesGroup)
         return QByteArray();
-    return ExportFile::svg(pictureRect().size().toSize(), prepared->title,
-                           [this](QPainter &painter) { paintPicture(painter); });
+    const QSize size = pictureSize();
+    return ExportFile::svg(size, prepared->title, [this, size](QPainter &painter) { paintPicture(painter, size); });
 }
 
 bool SimulationGraphicView::writeCsv(QIODevice *device) const

@@ -34,7 +34,7 @@ public:
     double shownMaxX() const;
     bool isZoomed() const;
 
-    // The graph as shown, as PNG or SVG bytes; empty before the first layout.
+    // The graph as shown, under its title, as PNG or SVG bytes; empty before the first layout.
     QByteArray pngData() const;
     QByteArray svgData() const;
     // Every point of every curve as CSV (see PreparedGraph::writeCsv); false without a graph
@@ -57,12 +57,17 @@ private:
     void layOutAxes(int width, const QRectF &plot, double xLow, double xHigh, double yLow,
                     double yHigh);
     void layOutCurves(const QRectF &plot, double xLow, double xHigh);
+    double plotTop() const;
     double axisX(double yLow, double yHigh, int areaHeight) const;
     void scheduleUpdate();
     void zoom(double anchorX, int wheelDelta);
     void relayOut();
+    // The scene's part that a saved picture shows.
     QRectF pictureRect() const;
-    void paintPicture(QPainter &painter) const;
+    // A saved picture: the graph's title (when it has one) above that part of the scene.
+    QSize pictureSize() const;
+    QFont titleFont() const;
+    void paintPicture(QPainter &painter, const QSize &size) const;
 
     SimulationGraphicViewUi ui;
     QGraphicsScene *scene = nullptr; // owned by the form's graphics view

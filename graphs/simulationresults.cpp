@@ -1,7 +1,6 @@
 #include "graphs/simulationresults.h"
 
 #include <QBuffer>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -85,10 +84,6 @@ void SimulationResults::saveGraph()
                                            : view->title();
     name.remove(QLatin1Char('&'));
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString path = ExportFile::askPath(this, tr("Save Graph"), name + QStringLiteral(".png"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!saveCurrentGraph(path, &error))
-        QMessageBox::warning(this, tr("Tarvello"), error);
+    ExportFile::saveResult(this, tr("Save Graph"), name + QStringLiteral(".png"), ExportFile::pictureKinds(),
+                           [this](const QString &path, QString *error) { return saveCurrentGraph(path, error); });
 }

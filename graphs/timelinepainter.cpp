@@ -39,12 +39,13 @@ QString number(double value)
     return QString::number(value, 'g', 10);
 }
 
-// Draws a row's bars of one kind, joining bars that come within a pixel of each other.
+// Draws a row's bars of one kind, joining bars that come within a pixel of each other, and
+// cuts them at the plot's edges: an SVG painter keeps no clip, so nothing may be drawn beyond.
 class BarRun
 {
 public:
-    BarRun(QPainter &painter, const QColor &colour, double top, double height)
-        : painter(painter), colour(colour), top(top), height(height)
+    BarRun(QPainter &painter, const QColor &colour, double top, double height, const QRectF &plot)
+        : painter(painter), colour(colour), top(top), height(height), plot(plot)
     {
     }
     ~BarRun() { flush(); }
@@ -64,13 +65,17 @@ public:
 private:
     void flush()
     {
-        if (open)
-            painter.fillRect(QRectF(left, top, right - left, height), colour);
+        if (!open)
+            return;
         open = false;
+        const QRectF bar = QRectF(left, top, right - left, height).intersected(plot);
+        if (!bar.isEmpty())
+            painter.fillRect(bar, colour);
     }
     QPainter &painter;
     QColor colour;
     double top, height;
+    QRectF plot;
     double left = 0, right = 0;
     bool open = false;
 };
@@ -154,15 +159,12 @@ void TimelinePainter::paint(QPainter &painter, const TimelineFrame &frame)
                                                     plot.height())), ShadeColour);
     }
     paintAxis(painter, frame);
+    bool arrows = false;
     if (frame.record) {
-        painter.setClipRect(plot);
         for (int row = frame.firstRow; row < last; ++row)
             paintRow(painter, frame, row);
-        // Arrow heads at the plot's left edge show whole.
-        painter.setClipRect(plot.adjusted(-4, 0, 0, 0));
-        paintArrows(painter, frame);
+        arrows = paintArrows(painter, frame);
     }
-    painter.setClipping(false);
 
     // Host names, cut short when they are wider than their column.
     painter.setPen(TextColour);
@@ -176,7 +178,7 @@ void TimelinePainter::paint(QPainter &painter, const TimelineFrame &frame)
     }
     painter.setPen(QColor(170, 170, 170));
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    paintLegend(painter, frame);
+    paintLegend(painter, frame, arrows);
     painter.restore();
 }
 
@@ -186,8 +188,9 @@ void TimelinePainter::paintRow(QPainter &painter, const TimelineFrame &frame, in
     const QString &host = frame.hosts.at(row);
     const double top = frame.rowTop(row);
     const QVector<qint64> ids = record.intervals(host, frame.t0, frame.t1);
-    BarRun executions(painter, computingColour(), top + ExecutionTop, ExecutionHeight);
-    BarRun transfers(painter, communicatingColour(), top + TransferTop, TransferHeight);
+    const QRectF plot = frame.plotRect();
+    BarRun executions(painter, computingColour(), top + ExecutionTop, ExecutionHeight, plot);
+    BarRun transfers(painter, communicatingColour(), top + TransferTop, TransferHeight, plot);
     for (qint64 id : ids) {
         const RunRecord::Event &e = record.event(id);
         const double x1 = frame.xOf(e.start);
@@ -199,16 +202,22 @@ void TimelinePainter::paintRow(QPainter &painter, const TimelineFrame &frame, in
     }
 }
 
-void TimelinePainter::paintArrows(QPainter &painter, const TimelineFrame &frame)
+bool TimelinePainter::paintArrows(QPainter &painter, const TimelineFrame &frame)
 {
     // Transfers without an end: an arrow from the sender's row down (or up) to the
     // receiver's, at the moment the task was sent. One arrow per pixel and pair of rows.
+    // Arrows are cut at the plot's edges by hand, as the bars are; a head on the left edge
+    // shows whole.
     const RunRecord &record = *frame.record;
+    const QRect plot = frame.plotRect();
+    const double top = plot.top();
+    const double bottom = plot.bottom() + 1;
     QHash<qint32, int> rows; // by the host's name number
     for (int row = 0; row < frame.hosts.size(); ++row)
         rows.insert(record.nameNumber(frame.hosts.at(row)), row);
     QPen pen(communicatingColour().darker(115), 1);
     painter.setPen(pen);
+    bool drawn = false;
     QHash<qint64, int> lastX; // by pair of rows
     for (int row = 0; row < frame.hosts.size(); ++row) {
         const QVector<qint64> ids = record.intervals(frame.hosts.at(row), frame.t0, frame.t1);
@@ -219,24 +228,34 @@ void TimelinePainter::paintArrows(QPainter &painter, const TimelineFrame &frame)
                 continue;
             const int to = rows.value(e.peer, -1);
             const int x = int(std::lround(frame.xOf(e.start)));
+            if (x < plot.left() || x > plot.right() + 1)
+                continue;
             const qint64 pair = qint64(row) * 1000003 + to;
             auto seen = lastX.find(pair);
             if (seen != lastX.end() && seen.value() == x)
                 continue;
             lastX.insert(pair, x);
             const double fromY = frame.rowTop(row) + TransferTop + TransferHeight;
-            if (to < 0) {
-                painter.drawLine(QPointF(x, frame.rowTop(row) + TransferTop), QPointF(x, fromY));
-                continue;
-            }
+            double start = frame.rowTop(row) + TransferTop;
+            double tip = fromY;
             const bool down = to > row;
-            const double start = down ? fromY : frame.rowTop(row) + TransferTop;
-            const double tip = down ? frame.rowTop(to) + ExecutionTop - 1
-                                    : frame.rowTop(to) + TransferTop + TransferHeight + 1;
-            painter.drawLine(QPointF(x, start), QPointF(x, tip));
-            drawArrowHead(painter, QPointF(x, tip), down);
+            if (to >= 0) {
+                start = down ? fromY : frame.rowTop(row) + TransferTop;
+                tip = down ? frame.rowTop(to) + ExecutionTop - 1
+                           : frame.rowTop(to) + TransferTop + TransferHeight + 1;
+            }
+            const double y1 = std::clamp(start, top, bottom);
+            const double y2 = std::clamp(tip, top, bottom);
+            if (y1 == y2)
+                continue; // wholly above or below the rows shown
+            painter.drawLine(QPointF(x, y1), QPointF(x, y2));
+            drawn = true;
+            const double headEnd = tip + (down ? -6 : 6);
+            if (to >= 0 && y2 == tip && headEnd >= top && headEnd <= bottom)
+                drawArrowHead(painter, QPointF(x, tip), down);
         }
     }
+    return drawn;
 }
 
 void TimelinePainter::paintAxis(QPainter &painter, const TimelineFrame &frame)
@@ -264,7 +283,7 @@ void TimelinePainter::paintAxis(QPainter &painter, const TimelineFrame &frame)
                      title);
 }
 
-void TimelinePainter::paintLegend(QPainter &painter, const TimelineFrame &frame)
+void TimelinePainter::paintLegend(QPainter &painter, const TimelineFrame &frame, bool arrows)
 {
     const QFontMetrics metrics(painter.font());
     const int middle = TimelineFrame::HeaderHeight / 2;
@@ -282,11 +301,14 @@ void TimelinePainter::paintLegend(QPainter &painter, const TimelineFrame &frame)
     entry(tr("Communicating"), [&](double at) {
         painter.fillRect(QRectF(at, middle - 2, 14, TransferHeight), communicatingColour());
     });
-    entry(tr("Task sent"), [&](double at) {
-        painter.setPen(QPen(communicatingColour().darker(115), 1));
-        painter.drawLine(QPointF(at + 7, middle - 7), QPointF(at + 7, middle + 5));
-        drawArrowHead(painter, QPointF(at + 7, middle + 7), true);
-    });
+    // Arrows are drawn only for transfers whose end is not traced, which most runs have none of.
+    if (arrows) {
+        entry(tr("Task sent"), [&](double at) {
+            painter.setPen(QPen(communicatingColour().darker(115), 1));
+            painter.drawLine(QPointF(at + 7, middle - 7), QPointF(at + 7, middle + 5));
+            drawArrowHead(painter, QPointF(at + 7, middle + 7), true);
+        });
+    }
     if (frame.record && frame.record->summarisedCount() > 0) {
         const int count = int(std::min<qint64>(frame.record->summarisedCount(), INT_MAX));
         const QString note =

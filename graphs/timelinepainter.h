@@ -37,7 +37,8 @@ struct TimelineFrame
 
 // Paints a run's timeline: executions as bars in the computing colour, transfers as bars in
 // the communicating colour on the sender's and the receiver's rows, and transfers whose end
-// is not known as arrows from the sender's row to the receiver's. Draws only what lies in the
+// is not known as arrows from the sender's row to the receiver's. Bars and arrows are cut at
+// the plot's edges by hand, since an SVG painter has no clip. Draws only what lies in the
 // window, and bars closer than a pixel as one, so that its cost follows the picture's width,
 // not the number of events.
 class TimelinePainter
@@ -57,7 +58,9 @@ public:
 
 private:
     static void paintRow(QPainter &painter, const TimelineFrame &frame, int row);
-    static void paintArrows(QPainter &painter, const TimelineFrame &frame);
+    // True when at least one arrow was drawn.
+    static bool paintArrows(QPainter &painter, const TimelineFrame &frame);
     static void paintAxis(QPainter &painter, const TimelineFrame &frame);
-    static void paintLegend(QPainter &painter, const TimelineFrame &frame);
+    // The legend names arrows only when some are drawn.
+    static void paintLegend(QPainter &painter, const TimelineFrame &frame, bool arrows);
 };

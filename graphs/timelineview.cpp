@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -351,10 +350,6 @@ bool TimelineView::saveAs(const QString &path, QString *error) const
 
 void TimelineView::saveView()
 {
-    const QString path = ExportFile::askPath(this, tr("Save Timeline"), tr("timeline.png"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!saveAs(path, &error))
-        QMessageBox::warning(this, tr("Tarvello"), error);
+    ExportFile::saveResult(this, tr("Save Timeline"), tr("timeline.png"), ExportFile::pictureKinds(),
+                           [this](const QString &path, QString *error) { return saveAs(path, error); });
 }

@@ -2,13 +2,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -16,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "graphs/exportfile.h"
 #include "rundisplay/outputpanel.h"
 
 namespace {
@@ -270,13 +269,7 @@ void OutputTools::findPrevious()
 
 void OutputTools::saveOutput()
 {
-    QFileDialog dialog(this, tr("Save Output"), tr("output.txt"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({tr("Text file (*.txt)"), tr("Any file (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    QString error;
-    if (!panel->saveOutput(dialog.selectedFiles().constFirst(), &error))
-        QMessageBox::warning(this, tr("Tarvello"), error);
+    ExportFile::saveResult(this, tr("Save Output"), tr("output.txt"),
+                           {{tr("Text file (*.txt)"), QStringLiteral("txt")}, {tr("Any file (*)"), QString()}},
+                           [this](const QString &path, QString *error) { return panel->saveOutput(path, error); });
 }

@@ -2,11 +2,8 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -77,7 +74,17 @@ void TimelineWindow::updateNote()
     if (analysis->hosts().isEmpty()) {
         text = tr("No run yet: the timeline shows the next run of a template.");
     } else {
-        text = tr("Events recorded: %1.").arg(record.totalCount());
+        const qint64 executions = record.countOf(RunRecord::Execution);
+        const qint64 transfers = record.countOf(RunRecord::Transfer);
+        // An execution or a transfer is one event here, from its start to its end; the run's
+        // statistics count every trace event, a start and an end apart.
+        text = tr("This run: %1 and %2, drawn as bars. The CSV table of its events lists %3: these, the "
+                  "actors' starts and ends, and the lines printed. The run statistics count %4 trace "
+                  "events, where each start, each end and each task sent counts apart.")
+                   .arg(executions == 1 ? tr("1 execution") : tr("%1 executions").arg(executions),
+                        transfers == 1 ? tr("1 transfer") : tr("%1 transfers").arg(transfers))
+                   .arg(record.endId() - record.firstId())
+                   .arg(analysis->eventCount());
         // A very long run keeps only its newest events in detail.
         if (record.summarisedCount() > 0)
             text += tr(" The first %1, up to %2 s, are left out of the timeline and its CSV table; the statistics count them.")
@@ -115,16 +122,7 @@ bool TimelineWindow::saveStatisticsAs(const QString &path, QString *error) const
 
 void TimelineWindow::saveStatistics()
 {
-    QFileDialog dialog(this, tr("Save Statistics"), tr("statistics.csv"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(tr("CSV table (*.csv)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    QString path = dialog.selectedFiles().constFirst();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    QString error;
-    if (!saveStatisticsAs(path, &error))
-        QMessageBox::warning(this, tr("Tarvello"), error);
+    ExportFile::saveResult(this, tr("Save Statistics"), tr("statistics.csv"),
+                           {{tr("CSV table (*.csv)"), QStringLiteral("csv")}},
+                           [this](const QString &path, QString *error) { return saveStatisticsAs(path, error); });
 }

@@ -12,6 +12,17 @@
 #include "settings/templateiterator.h"
 #include "settings/templatestore.h"
 
+namespace {
+
+// A file as the dialog shows it and hands it over: its whole path, whichever folder the
+// program runs in. The settings keep it relative to the current folder.
+QString wholePath(const QString &file)
+{
+    return file.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(file));
+}
+
+} // namespace
+
 RunDlg::RunDlg(QWidget *parent)
     : QDialog(parent)
 {
@@ -24,6 +35,7 @@ RunDlg::RunDlg(QWidget *parent)
     connect(form.fileButton, &QPushButton::clicked, this, &RunDlg::fileOpen);
     connect(form.templateCombo, &QComboBox::activated, this, &RunDlg::templateChanged);
     connect(form.closeButton, &QPushButton::clicked, this, &RunDlg::reject);
+    connect(form.deployFileEdit, &QLineEdit::textChanged, form.deployFileEdit, &QLineEdit::setToolTip);
     templateChanged(form.templateCombo->currentIndex());
 }
 
@@ -46,7 +58,7 @@ void RunDlg::templateChanged(int item)
 {
     const QString entry = form.templateCombo->itemData(item, Qt::UserRole).toString();
     if (!entry.isEmpty())
-        form.deployFileEdit->setText(templateDeploy(entry));
+        showDeployFile(wholePath(templateDeploy(entry)));
 }
 
 void RunDlg::fileOpen()
@@ -55,8 +67,15 @@ void RunDlg::fileOpen()
                                                      tr("All Deploy files (*.xml)"));
     if (file.isEmpty())
         return;
-    form.deployFileEdit->setText(QDir::current().relativeFilePath(file));
+    showDeployFile(wholePath(file));
     setDeployTemplateDir(QFileInfo(file).absolutePath());
+}
+
+void RunDlg::showDeployFile(const QString &file)
+{
+    form.deployFileEdit->setText(file);
+    // A path longer than the field shows its end, the file's name; the tool tip holds all of it.
+    form.deployFileEdit->setCursorPosition(int(file.size()));
 }
 
 void RunDlg::run()
@@ -77,8 +96,8 @@ void RunDlg::run()
     }
 
     chosenEntry = form.templateCombo->itemData(current, Qt::UserRole).toString();
-    chosenScriptFile = templateScript(chosenEntry);
-    chosenDeployFile = deploy;
+    chosenScriptFile = wholePath(templateScript(chosenEntry));
+    chosenDeployFile = wholePath(deploy);
     setTemplateDeploy(chosenEntry, chosenDeployFile);
     setLastTemplateRun(chosenEntry);
     accept();

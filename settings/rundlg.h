@@ -6,7 +6,8 @@
 #include "settings/rundlgui.h"
 
 // Chooses the template and the deployment file of a simulation run. Once accepted it holds
-// the template's entry id, its script and the deployment file (empty for none).
+// the template's entry id, its script and the deployment file (empty for none), as whole
+// paths; the field shows the deployment file's whole path too.
 class RunDlg : public QDialog
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public Q_SLOTS:
     void templateChanged(int item);
 
 private:
+    void showDeployFile(const QString &file);
+
     // Empty until the dialog is accepted.
     QString chosenEntry;
     QString chosenDeployFile;

@@ -27,6 +27,8 @@ void RunDlgUi::setupUi(QDialog *dialog)
     deployFileEdit = named<QLineEdit>(dialog, "deployFileEdit");
     deployFileEdit->setMinimumHeight(21);
     setNormalFontStyle(deployFileEdit);
+    // Room for a whole path as deep as a project's examples usually lie.
+    deployFileEdit->setMinimumWidth(deployFileEdit->fontMetrics().averageCharWidth() * 64);
     gridLayout->addWidget(deployFileEdit, 3, 0, 1, 2);
     fileButton = named<QPushButton>(dialog, "fileButton");
     fileButton->setFixedSize(25, 23);
@@ -41,7 +43,8 @@ void RunDlgUi::setupUi(QDialog *dialog)
 
     retranslateUi(dialog);
 
-    // The size is fixed; it gives way only where the fonts need more room than 336 by 150.
+    // The size is fixed; it gives way where the fonts, or the whole path of the deployment
+    // file, need more room than 336 by 150.
     dialog->setFixedSize(QSize(336, 150).expandedTo(dialog->minimumSizeHint()));
 }
 

@@ -62,6 +62,8 @@ QString lastOpenedDocument() { return read("file/lastOpenedDocument", QString())
 void setLastOpenedDocument(const QString &value) { write("file/lastOpenedDocument", value); }
 QString lastOpenedDocumentPath() { return read("file/lastOpenedDocumentPath", QString()).toString(); }
 void setLastOpenedDocumentPath(const QString &value) { write("file/lastOpenedDocumentPath", value); }
+QString lastResultsFolder() { return read("file/lastResultsFolder", QString()).toString(); }
+void setLastResultsFolder(const QString &value) { write("file/lastResultsFolder", value); }
 
 QStringList recentDocuments() { return read("file/recentDocuments", QStringList()).toStringList(); }
 void setRecentDocuments(const QStringList &value) { write("file/recentDocuments", value); }

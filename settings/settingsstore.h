@@ -45,6 +45,10 @@ QString lastOpenedDocument();
 void setLastOpenedDocument(const QString &value);
 QString lastOpenedDocumentPath();
 void setLastOpenedDocumentPath(const QString &value);
+// The folder, as an absolute path, that a result of a run (a graph, the timeline, the output,
+// statistics) was last saved to.
+QString lastResultsFolder();
+void setLastResultsFolder(const QString &value);
 
 // The documents last opened or saved, newest first (RecentDocuments keeps the list in order).
 QStringList recentDocuments();

@@ -1,14 +1,21 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/netsmith.h"
 #include "editor/newgridnode.h"
+#include "graphs/simulationgraphic.h"
+#include "graphs/simulationresults.h"
+#include "graphs/timelineview.h"
+#include "simulation/runwatch.h"
+#include "simulation/timelinewindow.h"
 #include "settings/settingsstore.h"
 #include "support/modalscript.h"
 #include "support/testsettings.h"
@@ -27,6 +34,9 @@ private Q_SLOTS:
     void saveAsCompletesTheExtension();
     void saveAsAsksBeforeReplacingTheCompletedName_data();
     void saveAsAsksBeforeReplacingTheCompletedName();
+    void resultsStartWhereResultsGo_data();
+    void resultsStartWhereResultsGo();
+    void aSavedResultNamesTheNextFolder();
 
 private:
     QString makeDocument(const QString &relative);
@@ -204,6 +214,108 @@ void TstFileDialogs::saveAsAsksBeforeReplacingTheCompletedName()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().contains("N1"), replaced);
     QCOMPARE(window.isDirty(), !replaced);
+}
+
+namespace {
+
+// Opens the save dialog of a result of the window's run: the timeline's view or statistics,
+// the output panel's text, or a graph of the results window.
+void saveResult(Netsmith &window, const QString &result)
+{
+    if (result == "output") {
+        window.findChild<QAction *>(QStringLiteral("actionSaveOutput"))->trigger();
+        return;
+    }
+    if (result == "graph") {
+        SimulationGraphic graphic;
+        graphic.setTitle("Speed");
+        auto *curve = graphic.createCurve();
+        curve->addPoint(0, 1);
+        curve->addPoint(1, 2);
+        SimulationResults results(&window);
+        results.setGraphics({&graphic});
+        results.saveGraph();
+        return;
+    }
+    window.runWatch().timelineAction()->trigger();
+    TimelineWindow *timeline = window.runWatch().timeline();
+    if (result == "timeline")
+        timeline->view()->saveView();
+    else
+        timeline->saveStatistics();
+    timeline->close();
+}
+
+} // namespace
+
+// Every dialog that saves a result of a run starts where results were last saved, else
+// beside the current document. "@" is the test's folder, "~" the home folder.
+void TstFileDialogs::resultsStartWhereResultsGo_data()
+{
+    QTest::addColumn<QString>("resultsFolder"); // file/lastResultsFolder; "gone" is not on disk
+    QTest::addColumn<QString>("current");       // the window's document; empty: a new network
+    QTest::addColumn<QString>("expected");
+    for (const char *result : {"timeline", "statistics", "output", "graph"}) {
+        QTest::addRow("%s: the folder results were saved to", result) << "r" << "a/net.net" << "@/r";
+        QTest::addRow("%s: none saved yet, the document's folder", result) << "" << "a/net.net" << "@/a";
+        QTest::addRow("%s: that folder gone, the document's folder", result) << "gone" << "a/net.net" << "@/a";
+        QTest::addRow("%s: nothing known, home", result) << "" << "" << "~";
+    }
+}
+
+void TstFileDialogs::resultsStartWhereResultsGo()
+{
+    QFETCH(QString, resultsFolder);
+    QFETCH(QString, current);
+    QFETCH(QString, expected);
+    const QString result = QString(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
+    QDir(dir->path()).mkpath("r");
+    setLastResultsFolder(resultsFolder.isEmpty() ? QString() : dir->filePath(resultsFolder));
+
+    Netsmith window;
+    if (!current.isEmpty())
+        window.fileOpen(makeDocument(current));
+    QString shown;
+    ModalScript script;
+    script.then([&shown](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            shown = dialog->directory().canonicalPath();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    saveResult(window, result);
+    QCOMPARE(script.seen().size(), 1);
+    const QString folder = expected == "~" ? QDir::homePath() : expected.replace("@", dir->path());
+    QCOMPARE(shown, QDir(folder).canonicalPath());
+}
+
+// The folder of a result saved is remembered in the settings, whole, and the next dialog of
+// any other result starts there.
+void TstFileDialogs::aSavedResultNamesTheNextFolder()
+{
+    QDir(dir->path()).mkpath("out");
+    Netsmith window;
+    window.fileOpen(makeDocument("a/net.net"));
+    {
+        ModalScript script;
+        script.then(typeAndAccept(dir->filePath("out/run")));
+        saveResult(window, "output");
+        QCOMPARE(script.seen().size(), 1);
+    }
+    QVERIFY(QFile::exists(dir->filePath("out/run.txt")));
+    QCOMPARE(lastResultsFolder(), dir->filePath("out"));
+    QVERIFY(QDir::isAbsolutePath(globalSettings()->value("file/lastResultsFolder").toString()));
+
+    QString shown;
+    ModalScript script;
+    script.then([&shown](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            shown = dialog->directory().canonicalPath();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    saveResult(window, "graph");
+    QCOMPARE(shown, QDir(dir->filePath("out")).canonicalPath());
 }
 
 QTEST_MAIN(TstFileDialogs)

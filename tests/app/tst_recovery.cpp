@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include "app/netsmith.h"
 #include "editor/newgridnode.h"
@@ -35,6 +39,9 @@ private Q_SLOTS:
     void windowsKeepCopiesOfTheirOwn();
     void killedProcessRecoverLaterThenRecover();
     void killedProcessDiscard();
+    void damagedCopyIsNamedAndKept_data();
+    void damagedCopyIsNamedAndKept();
+    void namesInTheQuestionAreText();
 
 private:
     QString writeNetwork(const QString &name, const QString &node);
@@ -56,6 +63,24 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy as a process that died would have left it, for a network never saved.
+QString leaveCopy(const QString &networkName, const QByteArray &network)
+{
+    QDir().mkpath(RecoveryCopy::folder());
+    const QString base = QDir(RecoveryCopy::folder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QFile copy(base + ".net");
+    QFile about(base + ".json");
+    if (!copy.open(QIODevice::WriteOnly) || !about.open(QIODevice::WriteOnly))
+        return QString();
+    copy.write(network);
+    QJsonObject fields;
+    fields.insert("document", QString());
+    fields.insert("name", networkName);
+    fields.insert("written", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    about.write(QJsonDocument(fields).toJson());
+    return copy.fileName();
 }
 
 QStringList nodeNames(Netsmith &window)
@@ -297,6 +322,56 @@ void TstRecovery::killedProcessDiscard()
     ModalScript again;
     window.offerRecovery();
     QVERIFY(again.seen().isEmpty());
+}
+
+void TstRecovery::damagedCopyIsNamedAndKept_data()
+{
+    QTest::addColumn<QByteArray>("network");
+    QTest::addRow("cut short") << QByteArray("<network name=\"Lab\">\n<GridNode>\n<x value=\"10\"/>\n");
+    QTest::addRow("empty") << QByteArray();
+    QTest::addRow("not a network") << QByteArray("<platform version=\"4.1\"/>\n");
+}
+
+// A copy that cannot be read is reported as the recovery copy of its network, at its path,
+// and stays for the next start; the window's network is left as it was.
+void TstRecovery::damagedCopyIsNamedAndKept()
+{
+    QFETCH(QByteArray, network);
+    const QString copy = leaveCopy(QStringLiteral("Lab"), network);
+    QVERIFY(!copy.isEmpty());
+    Netsmith window;
+    placeNode(window, QStringLiteral("Mine"));
+    // The copy is read before the window's unsaved changes are asked about.
+    ModalScript script;
+    script.then(answer(QStringLiteral("&Recover"))).then(ModalScript::click(QMessageBox::Ok));
+    window.offerRecovery();
+    QCOMPARE(script.seen().size(), 2);
+    const QString text = script.seen().at(1).text;
+    QVERIFY2(text.contains(QStringLiteral("recovery copy of the network \"Lab\"")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(copy)), qPrintable(text));
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(RecoveryCopy::orphans().size(), 1);
+    QCOMPARE(nodeNames(window), QStringList{"Mine"});
+    QVERIFY(window.isDirty());
+}
+
+// A network's name is the user's text: markup in it is shown, not applied.
+void TstRecovery::namesInTheQuestionAreText()
+{
+    const QString name = QStringLiteral("<b>Lab</b> & <i>co</i>");
+    QVERIFY(!leaveCopy(name, "<network name=\"x\"/>\n").isEmpty());
+    Netsmith window;
+    Qt::TextFormat shownAs = Qt::RichText;
+    ModalScript script;
+    script.then([&shownAs](QWidget *modal) {
+        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            shownAs = label->textFormat();
+        answer(QStringLiteral("&Later"))(modal);
+    });
+    window.offerRecovery();
+    QCOMPARE(script.seen().size(), 1);
+    QVERIFY2(script.seen().at(0).text.contains("\"" + name + "\""), qPrintable(script.seen().at(0).text));
+    QCOMPARE(shownAs, Qt::PlainText);
 }
 
 QTEST_MAIN(TstRecovery)

@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -151,6 +152,13 @@ void TstRunWatch::timelineShowsTheTraceLive()
     QCOMPARE(beta_.bytesReceived, 2e6);
     QCOMPARE(record.statistics("Alpha").bytesSent, 2e6);
     QCOMPARE(onlyEvent(record, RunRecord::Execution, "Gamma"), nullptr);
+
+    // The window's note says what its counts count, beside the statistics' count of trace
+    // events (which once read as a contradiction: 39 events recorded against 81).
+    const QString note = timeline->findChild<QLabel *>(QStringLiteral("timelineNote"))->text();
+    QVERIFY2(note.contains(QStringLiteral("This run: 2 executions and 1 transfer, drawn as bars.")), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("lists %1:").arg(record.endId() - record.firstId())), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("count %1 trace events").arg(t.analysis().eventCount())), qPrintable(note));
 }
 
 void TstRunWatch::clickingABarSelectsAndCentresItsHost()

@@ -4,6 +4,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void panDuringADragKeepsTheDrag();
     void gesturesAtOtherZooms_data();
     void gesturesAtOtherZooms();
+    void aNewOrOpenedNetworkStartsAtTheTopLeft_data();
+    void aNewOrOpenedNetworkStartsAtTheTopLeft();
 };
 
 void TstViewNavigator::wheelZoomKeepsThePointUnderThePointer_data()
@@ -343,6 +346,54 @@ void TstViewNavigator::gesturesAtOtherZooms()
     f.mouse.drag(o + QPointF(260, 200), o + QPointF(290, 180));
     QCOMPARE(EditorFixture::anchorOf(n2), o + QPointF(290, 180));
     QCOMPARE(c2->segments().last()->line().p2(), o + QPointF(290, 180));
+}
+
+void TstViewNavigator::aNewOrOpenedNetworkStartsAtTheTopLeft_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QList<QPointF>>("positions"); // of the network opened next
+    QTest::addRow("new") << "new" << QList<QPointF>{};
+    QTest::addRow("opened") << "open" << QList<QPointF>{{200, 150}, {500, 300}};
+    QTest::addRow("opened, reaching above and left of the origin")
+        << "open" << QList<QPointF>{{-700, -500}, {300, 200}};
+}
+
+// The previous network was zoomed into and scrolled to its far corner: the next one is shown
+// from its own top-left corner at the actual size (a click near the view's left edge once
+// placed a node hundreds of units to the right, where the old scrolling had been).
+void TstViewNavigator::aNewOrOpenedNetworkStartsAtTheTopLeft()
+{
+    QFETCH(QString, next);
+    QFETCH(QList<QPointF>, positions);
+    EditorFixture f;
+    QVERIFY(f.isReady());
+    QTemporaryDir folder;
+    QVERIFY(openNetwork(f.window, folder,
+                        networkDocument({{"GridNode", "Near", {100, 100}}, {"GridNode", "Far", {2600, 1900}}}),
+                        "large.net"));
+    QGraphicsView *view = viewOf(f);
+    navigatorOf(f).zoomAround(2, QPoint(0, 0));
+    navigatorOf(f).centreOn(f.networkItems(GridNode::Type).findComponentByName("Far"));
+    QVERIFY(view->mapToScene(QPoint(0, 0)).x() > 1000);
+    QSignalSpy zoomed(&navigatorOf(f), &ViewNavigator::zoomChanged);
+
+    if (next == "new") {
+        f.window.fileNew();
+    } else {
+        QList<PlacedComponent> components;
+        for (int i = 0; i < positions.size(); ++i)
+            components.append({QStringLiteral("GridNode"), QStringLiteral("N%1").arg(i), positions.at(i)});
+        QVERIFY(openNetwork(f.window, folder, networkDocument(components), "next.net"));
+    }
+    QCOMPARE(navigatorOf(f).zoom(), 1.0);
+    QCOMPARE(zoomed.size(), 1);
+    QCOMPARE(zoomed.first().first().toDouble(), 1.0);
+    const QRectF area = f.window.scene()->sceneRect();
+    QCOMPARE(view->mapToScene(QPoint(0, 0)), area.topLeft());
+    for (DesignerItem *item : f.networkItems()) {
+        if (item->sceneBoundingRect().right() < area.left() + view->viewport()->width())
+            QVERIFY(view->viewport()->rect().contains(view->mapFromScene(item->sceneBoundingRect().center())));
+    }
 }
 
 QTEST_MAIN(TstViewNavigator)

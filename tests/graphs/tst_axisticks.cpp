@@ -38,6 +38,11 @@ void TstAxisTicks::ticksForRanges_data()
                                              "5000000"};
     QTest::addRow("very large") << 0.0 << 3e12 << 3 << 1e12
                                 << QStringList{"0", "1e+12", "2e+12", "3e+12"};
+    // A sweep over 5e8, 1e9 and 2e9 once read "500000000" beside "1e+09".
+    QTest::addRow("crossing a billion") << 0.0 << 1.1e9 << 5 << 5e8
+                                        << QStringList{"0", "5e+08", "1e+09"};
+    QTest::addRow("billions with digits") << 5e8 << 2.2e9 << 6 << 5e8
+                                          << QStringList{"5e+08", "1e+09", "1.5e+09", "2e+09"};
     QTest::addRow("very small") << 0.0 << 7e-9 << 3 << 5e-9 << QStringList{"0", "5e-09"};
     QTest::addRow("small with digits") << 1e-5 << 1.4e-5 << 2 << 2e-6
                                        << QStringList{"1e-05", "1.2e-05", "1.4e-05"};

@@ -6,7 +6,9 @@
 #include <QGraphicsView>
 #include <QPainterPathStroker>
 #include <QWheelEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -178,6 +180,9 @@ private Q_SLOTS:
     void undrawablePointLeavesGap();
     void viewResultsOpensPointTable();
     void viewResultsWithoutGraph();
+    void axisTextStandsClear();
+    void savedPicturesCarryTheTitle_data();
+    void savedPicturesCarryTheTitle();
 };
 
 void TstSimulationGraphicView::mapsPoints_data()
@@ -944,6 +949,111 @@ void TstSimulationGraphicView::viewResultsWithoutGraph()
     QCoreApplication::processEvents();
     QVERIFY(!dialogShown);
     QVERIFY(sceneOf(view)->items().isEmpty());
+}
+
+// The vertical axis's text once sat inside the plot: the legend covered it and the axis line
+// ran through it.
+void TstSimulationGraphicView::axisTextStandsClear()
+{
+    SimulationGraphic graphic;
+    graphic.setXText("number of workers");
+    graphic.setYText("simulated time (s)");
+    auto *c = graphic.createCurve();
+    c->setText("a curve with a long name");
+    // A rising line leaves the top left corner, next to the axis's text, to the legend.
+    c->addPoint(0, 0);
+    c->addPoint(11, 11);
+    graphic.setMinX(0);
+    graphic.setMinY(0);
+    graphic.setMaxX(10);
+    graphic.setMaxY(10);
+    SimulationGraphicView view;
+    view.setGraphic(&graphic);
+    QVERIFY(showLaidOut(view, ViewSize));
+
+    const DrawnGraph drawn(view);
+    const QGraphicsTextItem *yText = drawn.axisText("simulated time (s)");
+    QVERIFY(yText);
+    const double m = 4; // the item's empty margin
+    const QRectF glyphs = yText->sceneBoundingRect().adjusted(m, m, -m, -m);
+    QRectF legend = drawn.legendLines.first()->sceneBoundingRect();
+    for (const QGraphicsTextItem *text : drawn.legendTexts)
+        legend |= text->sceneBoundingRect().adjusted(m, m, -m, -m);
+    QVERIFY2(!legend.intersects(glyphs), qPrintable(QStringLiteral("legend at %1, %2").arg(legend.left()).arg(legend.top())));
+    for (const QGraphicsLineItem *line : drawn.axisLines)
+        QVERIFY2(!line->sceneBoundingRect().intersects(glyphs),
+                 qPrintable(QStringLiteral("line at %1, %2").arg(line->line().x1()).arg(line->line().y1())));
+    QVERIFY(!drawn.curves.first()->sceneBoundingRect().intersects(glyphs));
+    // The plot starts below the text, and the top of its range lands on its top edge.
+    double axisTop = qQNaN();
+    for (const QGraphicsLineItem *line : drawn.axisLines) {
+        const QLineF l = line->line();
+        if (line->pen().color() == QColor(Qt::darkGray) && l.x1() == l.x2() && l.y1() == ViewSize.height() - 105)
+            axisTop = l.y2();
+    }
+    QVERIFY(axisTop > glyphs.bottom());
+    QCOMPARE(pathPoints(drawn.curves.first()).last().y(), axisTop);
+}
+
+void TstSimulationGraphicView::savedPicturesCarryTheTitle_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addRow("PNG") << "png";
+    QTest::addRow("SVG") << "svg";
+}
+
+// A saved picture is seen without the window whose title bar names the graph: the title goes
+// above the drawing.
+void TstSimulationGraphicView::savedPicturesCarryTheTitle()
+{
+    QFETCH(QString, format);
+    auto picture = [&format](const QByteArray &title, QByteArray *bytes) {
+        SimulationGraphic graphic;
+        graphic.setTitle(title.constData());
+        graphic.setXText("workers");
+        auto *c = graphic.createCurve();
+        c->addPoint(1, 4);
+        c->addPoint(2, 2.5);
+        SimulationGraphicView view;
+        view.setGraphic(&graphic);
+        if (!showLaidOut(view, ViewSize))
+            return QImage();
+        *bytes = format == "png" ? view.pngData() : view.svgData();
+        if (format == "png")
+            return QImage::fromData(*bytes, "PNG").convertToFormat(QImage::Format_RGB32);
+        QSvgRenderer renderer(*bytes);
+        QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    };
+    QByteArray titledBytes;
+    QByteArray plainBytes;
+    const QImage titled = picture("Simulated time against workers", &titledBytes);
+    const QImage plain = picture("", &plainBytes);
+    QVERIFY(!titled.isNull() && !plain.isNull());
+    QCOMPARE(titled.width(), plain.width());
+    const int band = titled.height() - plain.height();
+    QVERIFY2(band >= 12, qPrintable(QString::number(band)));
+    // The band holds text, about the middle of the picture ...
+    int inkLeft = titled.width();
+    int inkRight = -1;
+    for (int y = 0; y < band; ++y) {
+        for (int x = 0; x < titled.width(); ++x) {
+            if (titled.pixelColor(x, y).lightness() < 128) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+        }
+    }
+    QVERIFY(inkRight > inkLeft);
+    QVERIFY(std::abs((inkLeft + inkRight) / 2 - titled.width() / 2) < 10);
+    // ... above the very drawing that a graph without a title saves.
+    if (format == "png")
+        QCOMPARE(titled.copy(0, band, plain.width(), plain.height()), plain);
+    else
+        QVERIFY(titledBytes.contains(">Simulated time against workers</text>"));
 }
 
 QTEST_MAIN(TstSimulationGraphicView)

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSvgRenderer>
@@ -22,14 +23,16 @@ const QStringList Hosts{"Tremblay", "Jupiter", "Fafard"};
 
 // A small master/worker run. Tremblay sends Task 0 to Jupiter (a traced transfer, 0 to 0.5)
 // and Task 1 to Fafard (whose end is not traced, at 0.5); Jupiter computes from 0.5 to 1.5,
-// Fafard from 2 to 4, and Jupiter again from 3 to 3.25.
-void fill(RunRecord &record)
+// Fafard from 2 to 4, and Jupiter again from 3 to 3.25. Task 1's end may be traced too, at 0.75.
+void fill(RunRecord &record, bool task1Traced = false)
 {
     record.addHosts(Hosts);
     record.addTaskPut("Tremblay", "Jupiter", "Task 0", 0, 1e6);
     record.addTransferEnd("Jupiter", "Task 0", 0.5);
     record.addTaskPut("Tremblay", "Fafard", "Task 1", 0.5);
     record.addExecutionStart("Jupiter", "worker", 2, "2e+06 flops", 0.5);
+    if (task1Traced)
+        record.addTransferEnd("Fafard", "Task 1", 0.75);
     record.addExecutionFinish("Jupiter", "worker", 2, "2e+06 flops", 1.5);
     record.addExecutionStart("Fafard", "worker", 3, "4e+06 flops", 2);
     record.addExecutionFinish("Fafard", "worker", 3, "4e+06 flops", 4);
@@ -100,6 +103,10 @@ private Q_SLOTS:
     void exports_data();
     void exports();
     void exportErrors();
+    void zoomedPictureStaysWithinThePlot_data();
+    void zoomedPictureStaysWithinThePlot();
+    void legendNamesArrowsOnlyWhenDrawn_data();
+    void legendNamesArrowsOnlyWhenDrawn();
     void rowsScrollWhenTheyDoNotFit();
 };
 
@@ -413,6 +420,78 @@ void TstTimelineView::exportErrors()
     const QString missing = dir.filePath("no such folder/timeline.png");
     QVERIFY(!shown.view.saveAs(missing, &error));
     QVERIFY2(error.contains("timeline.png"), qPrintable(error));
+}
+
+void TstTimelineView::zoomedPictureStaysWithinThePlot_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addRow("PNG") << "png";
+    // An SVG painter keeps no clip: a zoomed view once ran its bars over the host names.
+    QTest::addRow("SVG") << "svg";
+}
+
+void TstTimelineView::zoomedPictureStaysWithinThePlot()
+{
+    QFETCH(QString, format);
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+    // Jupiter computes from 0.5 to 1.5 and Fafard from 2 to 4: both run past the window.
+    shown.view.setTimeRange(1, 3);
+    TimelineFrame f = shown.view.frame();
+    f.size = QSize(shown.viewport()->width(), TimelineFrame::HeaderHeight + 3 * TimelineFrame::RowHeight
+                                                  + TimelineFrame::AxisHeight);
+    QImage image(f.size, QImage::Format_ARGB32);
+    if (format == "png") {
+        QVERIFY(image.loadFromData(shown.view.pngData(), "PNG"));
+    } else {
+        QSvgRenderer renderer(shown.view.svgData());
+        QVERIFY(renderer.isValid());
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
+    QCOMPARE(image.size(), f.size);
+    const QRect plot = f.plotRect();
+    const QColor computing = TimelinePainter::computingColour();
+    const int jupiter = f.rowTop(1) + 10;
+    const int fafard = f.rowTop(2) + 10;
+    // The bars reach the plot's edges ...
+    QVERIFY(near(image.pixelColor(plot.left() + 3, jupiter), computing));
+    QVERIFY(near(image.pixelColor(plot.right() - 3, fafard), computing));
+    // ... and stop there: nothing of them under the host names or in the right margin.
+    for (int x = 0; x < plot.left() - 1; ++x)
+        QVERIFY2(!near(image.pixelColor(x, jupiter), computing), qPrintable(QString::number(x)));
+    for (int x = plot.right() + 2; x < f.size.width(); ++x)
+        QVERIFY2(!near(image.pixelColor(x, fafard), computing), qPrintable(QString::number(x)));
+}
+
+void TstTimelineView::legendNamesArrowsOnlyWhenDrawn_data()
+{
+    QTest::addColumn<bool>("allTraced");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<bool>("named");
+    // Task 1 is sent to Fafard at 0.5 and its end is not traced: an arrow.
+    QTest::addRow("an untraced transfer in view") << false << 0.0 << 4.0 << true;
+    QTest::addRow("zoomed away from it") << false << 1.0 << 3.0 << false;
+    QTest::addRow("every transfer traced") << true << 0.0 << 4.0 << false;
+}
+
+void TstTimelineView::legendNamesArrowsOnlyWhenDrawn()
+{
+    QFETCH(bool, allTraced);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(bool, named);
+    RunRecord record;
+    fill(record, allTraced);
+    TimelineView view;
+    view.setRecord(&record, Hosts);
+    view.resize(ViewSize);
+    view.setTimeRange(start, end);
+    const QByteArray svg = view.svgData();
+    QVERIFY(svg.contains("Computing"));
+    QCOMPARE(svg.contains("Task sent"), named);
 }
 
 void TstTimelineView::rowsScrollWhenTheyDoNotFit()

@@ -11,6 +11,16 @@
 
 using namespace ModalAnswer;
 
+namespace {
+
+// A file named relative to the current folder as the dialog shows it: its whole path.
+QString whole(const QString &relative)
+{
+    return relative.isEmpty() ? QString() : QDir::current().absoluteFilePath(relative);
+}
+
+} // namespace
+
 class TstRunDlg : public QObject
 {
     Q_OBJECT
@@ -69,7 +79,8 @@ void TstRunDlg::preselectsLastRunAndItsDeployFile()
     QComboBox *combo = dialog.findChild<QComboBox *>("templateCombo");
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->currentIndex(), index);
-    QCOMPARE(dialog.findChild<QLineEdit *>("deployFileEdit")->text(), deploy);
+    // The settings keep it relative to the current folder; the dialog shows the whole path.
+    QCOMPARE(dialog.findChild<QLineEdit *>("deployFileEdit")->text(), whole(deploy));
     QVERIFY(dialog.findChild<QPushButton *>("runButton")->isEnabled());
 }
 
@@ -84,7 +95,7 @@ void TstRunDlg::choosingAnotherTemplateReplacesDeployFile()
     deploy->setText("typed.xml");
     combo->setCurrentIndex(2);
     Q_EMIT combo->activated(2);
-    QCOMPARE(deploy->text(), QString("gamma.xml"));
+    QCOMPARE(deploy->text(), whole("gamma.xml"));
 
     // A template without a deployment file empties the field.
     combo->setCurrentIndex(1);
@@ -174,15 +185,16 @@ void TstRunDlg::acceptedRunHandsOverAndRemembers()
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
 
     QCOMPARE(dialog.tempEntry(), QString("template1"));
-    QCOMPARE(dialog.scriptFile(), QString("beta.py"));
-    QCOMPARE(dialog.deployFile(), deploy);
+    // The run gets whole paths, which its messages show; the settings keep them relative.
+    QCOMPARE(dialog.scriptFile(), whole("beta.py"));
+    QCOMPARE(dialog.deployFile(), whole(deploy));
     QCOMPARE(templateDeploy("template1"), stored);
     QCOMPARE(lastTemplateRun(), QString("template1"));
 
     // The next run dialog starts from this choice.
     RunDlg next(nullptr);
     QCOMPARE(next.ui().templateCombo->currentIndex(), 1);
-    QCOMPARE(next.ui().deployFileEdit->text(), stored);
+    QCOMPARE(next.ui().deployFileEdit->text(), whole(stored));
 }
 
 void TstRunDlg::deployFileChosenThroughFileDialog_data()
@@ -211,7 +223,7 @@ void TstRunDlg::deployFileChosenThroughFileDialog()
 
     QCOMPARE(seen.caption, QString("Select Deployment File"));
     QCOMPARE(seen.folder, startFolder(startDir));
-    QCOMPARE(dialog.ui().deployFileEdit->text(), QString("other/chosen.xml"));
+    QCOMPARE(dialog.ui().deployFileEdit->text(), whole("other/chosen.xml"));
     QCOMPARE(deployTemplateDir(), QString("other"));
 }
 
