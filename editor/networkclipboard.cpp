@@ -68,7 +68,7 @@ QByteArray NetworkClipboard::selectedDocument() const
     const ItemSet part = context->selectedPart();
     if (part.isEmpty())
         return QByteArray();
-    return NetworkDocument::toXml(NetworkDocument::build(part, context->networkName()));
+    return NetworkDocument::toXml(part, context->networkName());
 }
 
 void NetworkClipboard::copy()

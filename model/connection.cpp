@@ -190,6 +190,33 @@ QList<QPointF> Connection::points() const
     return result;
 }
 
+void Connection::setPoints(const QList<QPointF> &newPoints)
+{
+    if (segmentList.isEmpty())
+        return;
+    for (QGraphicsRectItem *marker : std::as_const(selection))
+        deleteMarker(marker);
+    selection.clear();
+    pinned.clear();
+    const QPointF start = segmentList.first()->line().p1();
+    const QPointF end = segmentList.last()->line().p2();
+    const bool visible = segmentList.first()->isVisible();
+    while (segmentList.size() > 1)
+        delete segmentList.takeLast();
+    QGraphicsLineItem *segment = segmentList.first();
+    QPointF from = start;
+    for (const QPointF &point : newPoints) {
+        segment->setLine(QLineF(from, point));
+        segment = newSegment();
+        segment->setVisible(visible);
+        segmentList.append(segment);
+        from = point;
+    }
+    segment->setLine(QLineF(from, end));
+    rebuildPath();
+    showSelectionMarkers(isSelected());
+}
+
 QList<QPointF> Connection::selectedPoints() const
 {
     QList<QPointF> result;

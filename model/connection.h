@@ -58,6 +58,10 @@ public:
     bool hasSegment(QGraphicsLineItem *segment) const { return segmentList.contains(segment); }
 
     QList<QPointF> points() const;
+    // Runs the polyline from the source's anchor through these intermediate points to the
+    // destination's, dropping the points it had; the points' selection and pins go with them.
+    // Nothing on a connection without segments.
+    void setPoints(const QList<QPointF> &points);
     // In the order of the selection map (by segment identity), not along the polyline.
     QList<QPointF> selectedPoints() const;
     QList<QPointF> unselectedPoints() const;

@@ -40,17 +40,8 @@ QByteArray DomWriter::write(const QDomDocument &document)
     return out;
 }
 
-void DomWriter::writeNode(const QDomNode &node, int depth)
+void DomWriter::openTag(const QDomElement &element, int depth)
 {
-    if (node.isText()) {
-        // Character data keeps its exact content; only markup characters are escaped.
-        writeEscaped(node.nodeValue(), false);
-        return;
-    }
-    if (!node.isElement())
-        return;
-
-    const QDomElement element = node.toElement();
     out->append(depth * 4, ' ');
     out->append('<');
     out->append(element.tagName().toUtf8());
@@ -67,9 +58,41 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
         writeEscaped(attribute.nodeValue(), true);
         out->append('"');
     }
+}
 
+void DomWriter::writeStartTag(const QDomElement &element, int depth)
+{
+    openTag(element, depth);
+    out->append(">\n");
+}
+
+void DomWriter::writeEndTag(const QDomElement &element, int depth)
+{
+    out->append(depth * 4, ' ');
+    out->append("</");
+    out->append(element.tagName().toUtf8());
+    out->append(">\n");
+}
+
+void DomWriter::writeEmptyElement(const QDomElement &element, int depth)
+{
+    openTag(element, depth);
+    out->append("/>\n");
+}
+
+void DomWriter::writeNode(const QDomNode &node, int depth)
+{
+    if (node.isText()) {
+        // Character data keeps its exact content; only markup characters are escaped.
+        writeEscaped(node.nodeValue(), false);
+        return;
+    }
+    if (!node.isElement())
+        return;
+
+    const QDomElement element = node.toElement();
     if (!element.hasChildNodes()) {
-        out->append("/>\n");
+        writeEmptyElement(element, depth);
         return;
     }
     // Mixed content is written inline, as indentation would change the text.
@@ -78,14 +101,11 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
         if (child.isText())
             onlyElements = false;
     }
+    openTag(element, depth);
     out->append(onlyElements ? ">\n" : ">");
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
         writeNode(child, onlyElements ? depth + 1 : 0);
-    if (onlyElements)
-        out->append(depth * 4, ' ');
-    out->append("</");
-    out->append(element.tagName().toUtf8());
-    out->append(">\n");
+    writeEndTag(element, onlyElements ? depth : 0);
 }
 
 void DomWriter::writeEscaped(const QString &text, bool inAttribute)
