@@ -332,7 +332,7 @@ int main(int argc, char *argv[])
     }
     const int n = arguments.size() > 1 ? arguments.at(1).toInt() : 10000;
     const int runs = arguments.size() > 2 ? arguments.at(2).toInt() : 5;
-    const int large = arguments.size() > 3 ? arguments.at(3).toInt() : 100000;
+    const int saved = arguments.size() > 3 ? arguments.at(3).toInt() : 100000;
     const Times small = measure(n, runs, folder.path());
     const Times large = measure(2 * n, runs, folder.path());
 
@@ -360,7 +360,7 @@ int main(int argc, char *argv[])
 
     QProcess saving;
     saving.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--save"), QString::number(large), folder.path() + QStringLiteral("/large.net")});
+                 {QStringLiteral("--save"), QString::number(saved), folder.path() + QStringLiteral("/large.net")});
     if (!saving.waitForFinished(-1) || saving.exitCode() != 0)
         qFatal("save measurement failed: %s", saving.readAllStandardError().constData());
     const QList<QByteArray> figures = saving.readAllStandardOutput().trimmed().split(' ');
@@ -369,7 +369,7 @@ int main(int argc, char *argv[])
     const double plainSeconds = figures.value(3).toDouble();
     std::printf("save of %d components + %d connections (%lld bytes) as the window does: %.2f s, peak %.0f MB above "
                 "the open network; the same bytes with a plain QFile %.3f s\n",
-                large, large, figures.value(2).toLongLong(), saveSeconds, saveMegabytes, plainSeconds);
+                saved, saved, figures.value(2).toLongLong(), saveSeconds, saveMegabytes, plainSeconds);
     std::printf("(e) save / plain QFile write     %.1f   save %.2f s (goal <= 1.5 s), %.0f MB (goal <= 300 MB): %s\n",
                 saveSeconds / plainSeconds, saveSeconds, saveMegabytes,
                 saveSeconds <= 1.5 && saveMegabytes <= 300 ? "met" : "MISSED");

@@ -31,7 +31,8 @@ public:
     // Joins the two ends through the points of a document's element, in time linear in the
     // number of points; false, with nothing changed, unless both ends are given.
     bool load(DesignerComponent *source, DesignerComponent *destination, const QList<QPointF> &points);
-    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
+    // Nothing for a connection whose ends did not both resolve on loading.
+    void write(ElementWriter &writer) const override;
     void setSelected(bool on, const QRectF &area = QRectF()) override;
     // A drag preview joining clones of both ends; the unselected points are pinned.
     DesignerItem *clone() override;

@@ -20,16 +20,16 @@ int attributeRank(const QString &name)
     return 4;
 }
 
-bool attributeLess(const QDomNode &a, const QDomNode &b)
+} // namespace
+
+bool DomWriter::attributeLess(const QString &a, const QString &b)
 {
-    const int rankA = attributeRank(a.nodeName());
-    const int rankB = attributeRank(b.nodeName());
+    const int rankA = attributeRank(a);
+    const int rankB = attributeRank(b);
     if (rankA != rankB)
         return rankA < rankB;
-    return a.nodeName() < b.nodeName();
+    return a < b;
 }
-
-} // namespace
 
 QByteArray DomWriter::write(const QDomDocument &document)
 {
@@ -40,8 +40,17 @@ QByteArray DomWriter::write(const QDomDocument &document)
     return out;
 }
 
-void DomWriter::openTag(const QDomElement &element, int depth)
+void DomWriter::writeNode(const QDomNode &node, int depth)
 {
+    if (node.isText()) {
+        // Character data keeps its exact content; only markup characters are escaped.
+        appendEscaped(out, node.nodeValue(), false);
+        return;
+    }
+    if (!node.isElement())
+        return;
+
+    const QDomElement element = node.toElement();
     out->append(depth * 4, ' ');
     out->append('<');
     out->append(element.tagName().toUtf8());
@@ -50,49 +59,18 @@ void DomWriter::openTag(const QDomElement &element, int depth)
     QVarLengthArray<QDomNode, 4> ordered;
     for (int i = 0; i < attributes.count(); ++i)
         ordered.append(attributes.item(i));
-    std::sort(ordered.begin(), ordered.end(), attributeLess);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const QDomNode &a, const QDomNode &b) { return attributeLess(a.nodeName(), b.nodeName()); });
     for (const QDomNode &attribute : ordered) {
         out->append(' ');
         out->append(attribute.nodeName().toUtf8());
         out->append("=\"");
-        writeEscaped(attribute.nodeValue(), true);
+        appendEscaped(out, attribute.nodeValue(), true);
         out->append('"');
     }
-}
 
-void DomWriter::writeStartTag(const QDomElement &element, int depth)
-{
-    openTag(element, depth);
-    out->append(">\n");
-}
-
-void DomWriter::writeEndTag(const QDomElement &element, int depth)
-{
-    out->append(depth * 4, ' ');
-    out->append("</");
-    out->append(element.tagName().toUtf8());
-    out->append(">\n");
-}
-
-void DomWriter::writeEmptyElement(const QDomElement &element, int depth)
-{
-    openTag(element, depth);
-    out->append("/>\n");
-}
-
-void DomWriter::writeNode(const QDomNode &node, int depth)
-{
-    if (node.isText()) {
-        // Character data keeps its exact content; only markup characters are escaped.
-        writeEscaped(node.nodeValue(), false);
-        return;
-    }
-    if (!node.isElement())
-        return;
-
-    const QDomElement element = node.toElement();
     if (!element.hasChildNodes()) {
-        writeEmptyElement(element, depth);
+        out->append("/>\n");
         return;
     }
     // Mixed content is written inline, as indentation would change the text.
@@ -101,14 +79,17 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
         if (child.isText())
             onlyElements = false;
     }
-    openTag(element, depth);
     out->append(onlyElements ? ">\n" : ">");
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
         writeNode(child, onlyElements ? depth + 1 : 0);
-    writeEndTag(element, onlyElements ? depth : 0);
+    if (onlyElements)
+        out->append(depth * 4, ' ');
+    out->append("</");
+    out->append(element.tagName().toUtf8());
+    out->append(">\n");
 }
 
-void DomWriter::writeEscaped(const QString &text, bool inAttribute)
+void DomWriter::appendEscaped(QByteArray *out, const QString &text, bool inAttribute)
 {
     // XML 1.0 cannot carry U+FFFE, U+FFFF and the control characters other than tab, line feed
     // and carriage return, not even as character references: each becomes the replacement

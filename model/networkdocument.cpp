@@ -15,23 +15,13 @@
 #include "model/domwriter.h"
 #include "model/itemset.h"
 #include "model/networkreader.h"
+#include "model/textelementwriter.h"
 
 namespace {
 
 // What written text gathers before it goes to the device: large enough that the writes cost
 // little, small beside any network worth writing a piece at a time.
 constexpr qsizetype writeChunk = 1 << 20;
-
-// The document's root element, named and with its routing rule, without items.
-QDomElement appendRoot(QDomDocument &document, const QString &name, RoutingRule::Rule rule)
-{
-    QDomElement root = document.createElement(QStringLiteral("network"));
-    document.appendChild(root);
-    root.setAttribute(QStringLiteral("name"), name);
-    if (rule != RoutingRule::Shortest)
-        root.setAttribute(QStringLiteral("routing"), RoutingRule::documentValue(rule));
-    return root;
-}
 
 bool writeAll(QIODevice *device, const QByteArray &bytes)
 {
@@ -49,7 +39,11 @@ bool writeAll(QIODevice *device, const QByteArray &bytes)
 QDomDocument NetworkDocument::build(const ItemSet &items, const QString &name, RoutingRule::Rule rule)
 {
     QDomDocument document;
-    QDomElement root = appendRoot(document, name, rule);
+    QDomElement root = document.createElement(QStringLiteral("network"));
+    document.appendChild(root);
+    root.setAttribute(QStringLiteral("name"), name);
+    if (rule != RoutingRule::Shortest)
+        root.setAttribute(QStringLiteral("routing"), RoutingRule::documentValue(rule));
     for (DesignerItem *item : items)
         item->save(document, root);
     return document;
@@ -62,34 +56,22 @@ QByteArray NetworkDocument::toXml(const QDomDocument &document)
 
 bool NetworkDocument::write(QIODevice *device, const ItemSet &items, const QString &name, RoutingRule::Rule rule)
 {
-    // Each item saves its element into a document that holds nothing else, which is written
-    // and taken out again; the root's start tag goes first once it is known to have children.
-    QDomDocument scratch;
-    QDomElement root = appendRoot(scratch, name, rule);
     QByteArray text;
     text.reserve(writeChunk + writeChunk / 4);
-    DomWriter writer(&text);
-    bool rootOpen = false;
-    for (DesignerItem *item : items) {
-        item->save(scratch, root);
-        for (QDomNode element = root.firstChild(); !element.isNull(); element = root.firstChild()) {
-            if (!rootOpen) {
-                writer.writeStartTag(root, 0);
-                rootOpen = true;
-            }
-            writer.writeNode(element, 1);
-            root.removeChild(element);
-        }
+    TextElementWriter writer(&text);
+    writer.startElement(QStringLiteral("network"));
+    writer.attribute(QStringLiteral("name"), name);
+    if (rule != RoutingRule::Shortest)
+        writer.attribute(QStringLiteral("routing"), RoutingRule::documentValue(rule));
+    for (const DesignerItem *item : items) {
+        item->write(writer);
         if (text.size() >= writeChunk) {
             if (!writeAll(device, text))
                 return false;
             text.resize(0);
         }
     }
-    if (rootOpen)
-        writer.writeEndTag(root, 0);
-    else
-        writer.writeEmptyElement(root, 0);
+    writer.endElement();
     return writeAll(device, text);
 }
 

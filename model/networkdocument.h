@@ -37,9 +37,9 @@ public:
     // order, so the same document always gives the same bytes.
     static QByteArray toXml(const QDomDocument &document);
 
-    // The bytes of the document that build makes, written to the device as they come, a piece
-    // at a time: only one item's element exists at once. False, with the device's error
-    // string to tell why, when the device refuses a write.
+    // The bytes of the document that build makes, written as text straight from the items, to
+    // the device a piece at a time: no tree of the document is made. False, with the device's
+    // error string to tell why, when the device refuses a write.
     static bool write(QIODevice *device, const ItemSet &items, const QString &name,
                       RoutingRule::Rule rule = RoutingRule::Shortest);
     // The same bytes, in memory.
