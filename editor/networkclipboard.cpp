@@ -10,8 +10,11 @@
 #include <QMimeData>
 #include <QSet>
 
+#include <memory>
+
 #include "editor/deleteitems.h"
 #include "editor/editingcontext.h"
+#include "editor/openingprogress.h"
 #include "editor/pasteitems.h"
 #include "editor/scenegeometry.h"
 #include "editor/selection.h"
@@ -126,8 +129,11 @@ void NetworkClipboard::duplicate()
 void NetworkClipboard::insert(const QByteArray &part, const QString &commandText, bool atPointer, qreal offset)
 {
     context->interruptGestures();
+    // A long paste shows how far it has come, as the opening of a document does; cancelled, it
+    // pastes nothing.
+    OpeningProgress progress(messageParent);
     ItemSet items;
-    if (!readPart(part, &items))
+    if (!readPart(part, &items, &progress))
         return;
     makeNamesUnique(items);
     QPointF pointer;
@@ -139,19 +145,28 @@ void NetworkClipboard::insert(const QByteArray &part, const QString &commandText
     // Moving every item also puts each connection's ends on its components again, whose
     // labels may have changed with their names.
     items.moveBy(delta);
-    context->executeCommand(new PasteItems(context, items, commandText));
+    auto command = std::make_unique<PasteItems>(context, items, commandText);
+    if (!command->addToScene(progress.stage(WindowTexts::tr("Placing the pasted components..."), 50, 100)))
+        return;
+    context->executeCommand(command.release());
+    progress.finish();
 }
 
-bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items)
+bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items, OpeningProgress *progress)
 {
     QByteArray bytes = part;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     NetworkContent content;
     NetworkDocument::ParseError error;
-    const bool parsed = NetworkDocument::parse(&buffer, &content, &error);
-    if (parsed && content.rootTag == QLatin1String("network"))
-        items->loadItems(nullptr, [this] { return context->takeNextId(); }, content);
+    const bool parsed =
+        NetworkDocument::parse(&buffer, &content, &error, progress->stage(WindowTexts::tr("Reading the clipboard..."), 0, 20));
+    if (progress->wasCancelled())
+        return false;
+    if (parsed && content.rootTag == QLatin1String("network")
+        && !items->loadItems(nullptr, [this] { return context->takeNextId(); }, content,
+                             progress->stage(WindowTexts::tr("Making the pasted components..."), 20, 50)))
+        return false;
     bool hasComponent = false;
     for (DesignerItem *item : std::as_const(*items))
         hasComponent = hasComponent || item->isComponent();
@@ -163,6 +178,7 @@ bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items)
                                         .arg(error.message)
                                         .arg(error.line)
                                         .arg(error.column);
+    progress->finish();
     QMessageBox::warning(messageParent, QStringLiteral("Tarvello"),
                          WindowTexts::tr("The clipboard cannot be pasted.\n%1").arg(reason));
     return false;

@@ -7,6 +7,7 @@
 #include "model/itemset.h"
 
 class EditingContext;
+class OpeningProgress;
 class QGraphicsView;
 class QWidget;
 
@@ -52,8 +53,9 @@ private:
     bool copySelection();
     // The document of the selected part; empty when no component is selected.
     QByteArray selectedDocument() const;
-    // Makes the items of a part outside the scene; false after telling the user why not.
-    bool readPart(const QByteArray &part, ItemSet *items);
+    // Makes the items of a part outside the scene; false after telling the user why not, or
+    // when the user cancelled the progress.
+    bool readPart(const QByteArray &part, ItemSet *items, OpeningProgress *progress);
     void makeNamesUnique(const ItemSet &items);
     bool pointerOverView(QPointF *scenePos) const;
     void insert(const QByteArray &part, const QString &commandText, bool atPointer, qreal offset);

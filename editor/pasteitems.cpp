@@ -19,6 +19,20 @@ PasteItems::~PasteItems()
         items.deleteAll();
 }
 
+bool PasteItems::addToScene(const LoadProgress &progress)
+{
+    QGraphicsScene *scene = context->scene();
+    qint64 done = 0;
+    for (DesignerItem *item : std::as_const(items)) {
+        scene->addItem(item);
+        if (++done % 1024 == 0 && !progress(done, items.size())) {
+            takeOutOfScene();
+            return false;
+        }
+    }
+    return true;
+}
+
 void PasteItems::redo()
 {
     items.addToScene(context->scene());
@@ -30,6 +44,11 @@ void PasteItems::undo()
 {
     done = false;
     context->selection().removeItemsFromSelection(items);
+    takeOutOfScene();
+}
+
+void PasteItems::takeOutOfScene()
+{
     // Newest first: the scene drops its last items at once, others after a search.
     for (auto it = items.cend(); it != items.cbegin();) {
         DesignerItem *item = *--it;
