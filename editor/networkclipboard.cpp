@@ -135,7 +135,10 @@ void NetworkClipboard::insert(const QByteArray &part, const QString &commandText
     ItemSet items;
     if (!readPart(part, &items, &progress))
         return;
-    makeNamesUnique(items);
+    if (!makeNamesUnique(items, progress.stage(WindowTexts::tr("Naming the pasted components..."), 40, 60))) {
+        items.deleteAll();
+        return;
+    }
     QPointF pointer;
     QPointF delta(offset, offset);
     if (atPointer && pointerOverView(&pointer)) {
@@ -144,9 +147,17 @@ void NetworkClipboard::insert(const QByteArray &part, const QString &commandText
     }
     // Moving every item also puts each connection's ends on its components again, whose
     // labels may have changed with their names.
-    items.moveBy(delta);
+    const LoadProgress moving = progress.stage(WindowTexts::tr("Placing the pasted components..."), 60, 80);
+    qint64 moved = 0;
+    for (DesignerItem *item : std::as_const(items)) {
+        item->moveBy(delta.x(), delta.y());
+        if (++moved % 1024 == 0 && !moving(moved, items.size())) {
+            items.deleteAll();
+            return;
+        }
+    }
     auto command = std::make_unique<PasteItems>(context, items, commandText);
-    if (!command->addToScene(progress.stage(WindowTexts::tr("Placing the pasted components..."), 50, 100)))
+    if (!command->addToScene(progress.stage(WindowTexts::tr("Placing the pasted components..."), 80, 100)))
         return;
     context->executeCommand(command.release());
     progress.finish();
@@ -165,7 +176,7 @@ bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items, OpeningP
         return false;
     if (parsed && content.rootTag == QLatin1String("network")
         && !items->loadItems(nullptr, [this] { return context->takeNextId(); }, content,
-                             progress->stage(WindowTexts::tr("Making the pasted components..."), 20, 50)))
+                             progress->stage(WindowTexts::tr("Making the pasted components..."), 20, 40)))
         return false;
     bool hasComponent = false;
     for (DesignerItem *item : std::as_const(*items))
@@ -186,10 +197,13 @@ bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items, OpeningP
 
 // A pasted component keeps its name unless another component has it; it then gets the next
 // default name that is free, as a new component would.
-void NetworkClipboard::makeNamesUnique(const ItemSet &items)
+bool NetworkClipboard::makeNamesUnique(const ItemSet &items, const LoadProgress &progress)
 {
     QSet<QString> taken = context->componentNames();
+    qint64 done = 0;
     for (DesignerItem *item : items) {
+        if (++done % 1024 == 0 && !progress(done, items.size()))
+            return false;
         DesignerComponent *component = DesignerComponent::fromItem(item);
         if (!component)
             continue;
@@ -200,6 +214,7 @@ void NetworkClipboard::makeNamesUnique(const ItemSet &items)
             component->setName(name);
         taken.insert(name);
     }
+    return true;
 }
 
 bool NetworkClipboard::pointerOverView(QPointF *scenePos) const

@@ -56,7 +56,8 @@ private:
     // Makes the items of a part outside the scene; false after telling the user why not, or
     // when the user cancelled the progress.
     bool readPart(const QByteArray &part, ItemSet *items, OpeningProgress *progress);
-    void makeNamesUnique(const ItemSet &items);
+    // False when progress cancels.
+    bool makeNamesUnique(const ItemSet &items, const LoadProgress &progress);
     bool pointerOverView(QPointF *scenePos) const;
     void insert(const QByteArray &part, const QString &commandText, bool atPointer, qreal offset);
 

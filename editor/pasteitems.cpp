@@ -25,6 +25,8 @@ bool PasteItems::addToScene(const LoadProgress &progress)
     qint64 done = 0;
     for (DesignerItem *item : std::as_const(items)) {
         scene->addItem(item);
+        // Shown selected already: the markers of thousands of items take time too.
+        item->setSelected(true);
         if (++done % 1024 == 0 && !progress(done, items.size())) {
             takeOutOfScene();
             return false;
@@ -49,6 +51,8 @@ void PasteItems::undo()
 
 void PasteItems::takeOutOfScene()
 {
+    for (DesignerItem *item : std::as_const(items))
+        item->setSelected(false);
     // Newest first: the scene drops its last items at once, others after a search.
     for (auto it = items.cend(); it != items.cbegin();) {
         DesignerItem *item = *--it;

@@ -15,9 +15,9 @@ public:
     PasteItems(EditingContext *context, const ItemSet &items, const QString &text);
     ~PasteItems() override;
 
-    // Puts the items into the scene ahead of the first redo, which then only selects them,
-    // telling progress how far it has come; false, with the items out of the scene again,
-    // when progress cancels.
+    // Puts the items into the scene, shown selected, ahead of the first redo, which then only
+    // makes them the selection, telling progress how far it has come; false, with the items
+    // out of the scene again, when progress cancels.
     bool addToScene(const LoadProgress &progress);
 
     void redo() override;
