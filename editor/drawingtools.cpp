@@ -27,6 +27,7 @@ DrawingTools::DrawingTools(EditingContext *context, QGraphicsView *view, QBoxLay
     , selectionNudger(new SelectionNudger(context, view, this))
     , arrange(new QAction(WindowTexts::tr("&Arrange"), this))
 {
+    arrange->setObjectName(QStringLiteral("actionArrange"));
     arrange->setToolTip(WindowTexts::tr("Lay the whole network out again, as an imported platform is laid out"));
     connect(arrange, &QAction::triggered, this, &DrawingTools::arrangeNetwork);
     findBarLayout->addWidget(finder);
