@@ -287,6 +287,10 @@ void Netsmith::setUpDrawingTools()
     tools = new DrawingTools(&context, form.graphicsView, form.drawingLayout, form.drawingActions(), this);
     connect(tools, &DrawingTools::zoomChanged, this, [this](double zoom) { form.showZoom(zoom); });
     connect(tools, &DrawingTools::message, this, [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    // Network > Arrange ends the group of the commands that draw.
+    const QList<QAction *> networkEntries = form.menuNetwork->actions();
+    form.menuNetwork->insertAction(networkEntries.value(networkEntries.indexOf(form.actionAdd_Cluster) + 1),
+                                   tools->arrangeAction());
     connect(&context, &EditingContext::historyChanged, this, &Netsmith::showUndoTips);
     showUndoTips();
 }

@@ -3,12 +3,16 @@
 //   (a) open (read the file, make the items in a scene) / read the same file with the XML reader
 //       alone                                                           goal <= 3, at N and 2N
 //   (b) save / serialise an equivalent QDomDocument to a file           goal <= 2
+//   (e) saving a large network (100,000 components) as the window does: time against writing
+//       the same bytes with a plain QFile, and memory at the peak of the save above the open
+//       network                                          goal <= 1.5 s and <= 300 MB
 //   (c) growth t(2N)/t(N) of open and of save                           goal <= 2.4
 //   (d) memory of an opened network / memory of the same items made directly   goal <= 2
 // and, for information, the work the scene does after opening before it can be drawn (filing
 // every item in its index, its first round of events).
 //
-// Usage: bench_documents [components [runs]]   (defaults: 10000 components, best of 5 runs)
+// Usage: bench_documents [components [runs [large]]]
+//   (defaults: 10000 components, best of 5 runs, 100000 components for (e))
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +32,8 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include "editor/documentcontroller.h"
+#include "editor/editingcontext.h"
 #include "model/connection.h"
 #include "model/gridnode.h"
 #include "model/itemqueries.h"
@@ -253,6 +259,49 @@ int memoryChild(const QString &how, int components, const QString &path)
     return 0;
 }
 
+// In a child process of its own: the window's save of a network of that many components, timed,
+// with the peak memory it takes above the open network; then the same bytes written with a
+// plain QFile. Prints "seconds kB bytes plainSeconds".
+int saveChild(int components, const QString &path)
+{
+    EditingContext context;
+    buildNetwork(context.scene(), components);
+    // The scene as the window has it after its event loop has run once.
+    QCoreApplication::processEvents();
+    context.scene()->items(QPointF(1, 1));
+    context.setNetworkName(QStringLiteral("bench"));
+    context.setFilePath(path);
+    DocumentController documents(&context, nullptr);
+    const qint64 before = statusField("VmRSS:");
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        qFatal("cannot reset the peak memory");
+    reset.close();
+    QElapsedTimer timer;
+    timer.start();
+    if (!documents.writeDocument())
+        qFatal("save failed");
+    const double saved = timer.nsecsElapsed() / 1e9;
+    const qint64 peak = statusField("VmHWM:") - before;
+
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    const QByteArray bytes = written.readAll();
+    written.close();
+    double plain = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        timer.restart();
+        QFile file(path + QStringLiteral(".plain"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("plain write failed");
+        file.close();
+        plain = std::min(plain, timer.nsecsElapsed() / 1e9);
+    }
+    std::printf("%f %lld %lld %f\n", saved, peak, qint64(bytes.size()), plain);
+    return 0;
+}
+
 qint64 memoryOf(const QString &how, int components, const QString &path)
 {
     QProcess child;
@@ -272,6 +321,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--memory"))
         return memoryChild(arguments.at(2), arguments.at(3).toInt(), arguments.at(4));
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--save"))
+        return saveChild(arguments.at(2).toInt(), arguments.at(3));
 
     QTemporaryDir folder;
     // BENCH_KEEP leaves the documents for a look.
@@ -281,6 +332,7 @@ int main(int argc, char *argv[])
     }
     const int n = arguments.size() > 1 ? arguments.at(1).toInt() : 10000;
     const int runs = arguments.size() > 2 ? arguments.at(2).toInt() : 5;
+    const int saved = arguments.size() > 3 ? arguments.at(3).toInt() : 100000;
     const Times small = measure(n, runs, folder.path());
     const Times large = measure(2 * n, runs, folder.path());
 
@@ -305,5 +357,21 @@ int main(int argc, char *argv[])
                 "opened %lld kB at its peak (%.2f kB per component)\n",
                 n, n, built, double(built) / n, opened, double(opened) / n);
     std::printf("(d) memory opened / made directly  %.2f  (goal <= 2)\n", double(opened) / built);
+
+    QProcess saving;
+    saving.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--save"), QString::number(saved), folder.path() + QStringLiteral("/large.net")});
+    if (!saving.waitForFinished(-1) || saving.exitCode() != 0)
+        qFatal("save measurement failed: %s", saving.readAllStandardError().constData());
+    const QList<QByteArray> figures = saving.readAllStandardOutput().trimmed().split(' ');
+    const double saveSeconds = figures.value(0).toDouble();
+    const double saveMegabytes = figures.value(1).toDouble() / 1024;
+    const double plainSeconds = figures.value(3).toDouble();
+    std::printf("save of %d components + %d connections (%lld bytes) as the window does: %.2f s, peak %.0f MB above "
+                "the open network; the same bytes with a plain QFile %.3f s\n",
+                saved, saved, figures.value(2).toLongLong(), saveSeconds, saveMegabytes, plainSeconds);
+    std::printf("(e) save / plain QFile write     %.1f   save %.2f s (goal <= 1.5 s), %.0f MB (goal <= 300 MB): %s\n",
+                saveSeconds / plainSeconds, saveSeconds, saveMegabytes,
+                saveSeconds <= 1.5 && saveMegabytes <= 300 ? "met" : "MISSED");
     return 0;
 }

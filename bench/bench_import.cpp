@@ -6,7 +6,8 @@
 // 5 minutes and 4 GB). Memory is the largest sum of the proportional set sizes of the
 // command's processes. Last, the window opening the imported 1,000-host network against the
 // document reader alone reading it (goal: at most 3 times).
-// Usage: bench_import [--large]
+// Usage: bench_import [--large | --opening]   (--opening: only the window's opening, repeated
+// ten times, for a profiler)
 
 #include <QApplication>
 #include <QBuffer>
@@ -100,15 +101,21 @@ int main(int argc, char **argv)
     PrivateRunHome home;
     QApplication application(argc, argv);
     const bool large = application.arguments().contains(QStringLiteral("--large"));
+    const bool openingOnly = application.arguments().contains(QStringLiteral("--opening"));
     const auto path = [&](const QString &name) { return home.filePath(name); };
     writeFile(path("load.py"), simgridLoad);
 
     writeFile(path("cluster1000.xml"), platformHead() + cluster("c", 1000) + "</platform>\n");
     writeFile(path("grid1528.xml"), gridPlatform(8, 191));
-    if (!compare("cluster of 1,000 hosts", path("cluster1000.xml"), path("cluster1000.net"), 5, 4000, false)
-        || !compare("grid of 1,528 hosts in 8 sites", path("grid1528.xml"), path("grid1528.net"), 10, 4000, false))
+    if (openingOnly) {
+        if (measured(program(), {"--import-platform", path("cluster1000.xml"), path("cluster1000.net")}).seconds < 0)
+            return 1;
+    } else if (!compare("cluster of 1,000 hosts", path("cluster1000.xml"), path("cluster1000.net"), 5, 4000, false)
+               || !compare("grid of 1,528 hosts in 8 sites", path("grid1528.xml"), path("grid1528.net"), 10, 4000,
+                           false)) {
         return 1;
-    if (large) {
+    }
+    if (large && !openingOnly) {
         writeFile(path("cluster65536.xml"), platformHead() + cluster("c", 65536) + "</platform>\n");
         if (!compare("cluster of 65,536 hosts", path("cluster65536.xml"), path("cluster65536.net"), 300, 4000, true))
             return 1;
@@ -121,7 +128,7 @@ int main(int argc, char **argv)
     const QByteArray bytes = document.readAll();
     double reader = 1e9;
     double window = 1e9;
-    for (int i = 0; i < repeats; ++i) {
+    for (int i = 0; i < (openingOnly ? 10 : repeats); ++i) {
         QByteArray copy = bytes;
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);

@@ -278,8 +278,7 @@ bool DocumentController::writeDocument()
 
 QByteArray DocumentController::networkXml(EditingContext *context, const QString &name)
 {
-    const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
-    return NetworkDocument::toXml(NetworkDocument::build(items, name, context->routingRule()));
+    return NetworkDocument::toXml(ItemQueries::itemsOfType(context->scene(), 0), name, context->routingRule());
 }
 
 bool DocumentController::writeDocumentTo(const QString &path)
@@ -293,8 +292,12 @@ bool DocumentController::writeDocumentTo(const QString &path)
     if (name.isEmpty())
         name = QFileInfo(path).baseName();
 
+    // Written as it is made: a large network never has its whole document in memory.
+    const ItemSet items = ItemQueries::itemsOfType(context->scene(), 0);
+    const RoutingRule::Rule rule = context->routingRule();
+    const auto writeNetwork = [&](QIODevice *device) { return NetworkDocument::write(device, items, name, rule); };
     QString errorText;
-    if (!NetworkDocument::writeFile(path, networkXml(context, name), &errorText)) {
+    if (!NetworkDocument::writeFile(path, writeNetwork, &errorText)) {
         QMessageBox::critical(parent, tarvelloTitle(),
                               WindowTexts::tr("Cannot write file %1:\n%2.").arg(path, errorText));
         return false;

@@ -1,9 +1,14 @@
 #include "editor/drawingtools.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGraphicsView>
 
+#include <memory>
+
+#include "editor/arrangenetwork.h"
+#include "editor/editingcontext.h"
 #include "editor/exportdrawingdialog.h"
 #include "editor/findbar.h"
 #include "editor/networkclipboard.h"
@@ -20,7 +25,11 @@ DrawingTools::DrawingTools(EditingContext *context, QGraphicsView *view, QBoxLay
     , finder(new FindBar(context, viewNavigator))
     , networkClipboard(new NetworkClipboard(context, view, window, this))
     , selectionNudger(new SelectionNudger(context, view, this))
+    , arrange(new QAction(WindowTexts::tr("&Arrange"), this))
 {
+    arrange->setObjectName(QStringLiteral("actionArrange"));
+    arrange->setToolTip(WindowTexts::tr("Lay the whole network out again, as an imported platform is laid out"));
+    connect(arrange, &QAction::triggered, this, &DrawingTools::arrangeNetwork);
     findBarLayout->addWidget(finder);
 
     connect(actions.zoomIn, &QAction::triggered, viewNavigator, &ViewNavigator::zoomIn);
@@ -44,4 +53,20 @@ void DrawingTools::exportDrawing()
     ExportDrawingDialog dialog(context, window);
     if (dialog.exec() == QDialog::Accepted)
         Q_EMIT message(WindowTexts::tr("Drawing exported to %1").arg(dialog.exportedPath()));
+}
+
+void DrawingTools::arrangeNetwork()
+{
+    context->interruptGestures();
+    // Graphviz takes seconds on networks of thousands of components.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto command = std::make_unique<ArrangeNetwork>(context);
+    QApplication::restoreOverrideCursor();
+    if (command->changesNothing()) {
+        Q_EMIT message(context->componentNames().isEmpty() ? WindowTexts::tr("The network is empty: nothing to arrange.")
+                                                           : WindowTexts::tr("The network is arranged already."));
+        return;
+    }
+    context->executeCommand(command.release());
+    viewNavigator->fitNetwork();
 }

@@ -13,8 +13,9 @@ class SelectionNudger;
 class ViewNavigator;
 
 // The tools that work on the drawing beside its editing: zoom and pan, the find bar, the
-// clipboard with duplicate, the arrow keys and the export of pictures. Made for a window's
-// view and handed the window's actions, which it connects and keeps enabled as fits.
+// clipboard with duplicate, the arrow keys, the arrangement of the whole network and the
+// export of pictures. Made for a window's view and handed the window's actions, which it
+// connects and keeps enabled as fits; the action of Arrange is its own.
 class DrawingTools : public QObject
 {
     Q_OBJECT
@@ -42,9 +43,14 @@ public:
     FindBar &findBar() const { return *finder; }
     NetworkClipboard &clipboard() const { return *networkClipboard; }
     SelectionNudger &nudger() const { return *selectionNudger; }
+    // Network > Arrange.
+    QAction *arrangeAction() const { return arrange; }
 
 public Q_SLOTS:
     void exportDrawing();
+    // Lays the network out again as one command, and fits the view to it; says so in a
+    // message when there is nothing to arrange.
+    void arrangeNetwork();
 
 Q_SIGNALS:
     void zoomChanged(double zoom);
@@ -59,4 +65,5 @@ private:
     FindBar *finder;
     NetworkClipboard *networkClipboard;
     SelectionNudger *selectionNudger;
+    QAction *arrange;
 };

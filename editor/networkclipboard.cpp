@@ -10,8 +10,11 @@
 #include <QMimeData>
 #include <QSet>
 
+#include <memory>
+
 #include "editor/deleteitems.h"
 #include "editor/editingcontext.h"
+#include "editor/openingprogress.h"
 #include "editor/pasteitems.h"
 #include "editor/scenegeometry.h"
 #include "editor/selection.h"
@@ -68,7 +71,7 @@ QByteArray NetworkClipboard::selectedDocument() const
     const ItemSet part = context->selectedPart();
     if (part.isEmpty())
         return QByteArray();
-    return NetworkDocument::toXml(NetworkDocument::build(part, context->networkName()));
+    return NetworkDocument::toXml(part, context->networkName());
 }
 
 void NetworkClipboard::copy()
@@ -126,10 +129,16 @@ void NetworkClipboard::duplicate()
 void NetworkClipboard::insert(const QByteArray &part, const QString &commandText, bool atPointer, qreal offset)
 {
     context->interruptGestures();
+    // A long paste shows how far it has come, as the opening of a document does; cancelled, it
+    // pastes nothing.
+    OpeningProgress progress(messageParent);
     ItemSet items;
-    if (!readPart(part, &items))
+    if (!readPart(part, &items, &progress))
         return;
-    makeNamesUnique(items);
+    if (!makeNamesUnique(items, progress.stage(WindowTexts::tr("Naming the pasted components..."), 40, 60))) {
+        items.deleteAll();
+        return;
+    }
     QPointF pointer;
     QPointF delta(offset, offset);
     if (atPointer && pointerOverView(&pointer)) {
@@ -138,20 +147,37 @@ void NetworkClipboard::insert(const QByteArray &part, const QString &commandText
     }
     // Moving every item also puts each connection's ends on its components again, whose
     // labels may have changed with their names.
-    items.moveBy(delta);
-    context->executeCommand(new PasteItems(context, items, commandText));
+    const LoadProgress moving = progress.stage(WindowTexts::tr("Placing the pasted components..."), 60, 80);
+    qint64 moved = 0;
+    for (DesignerItem *item : std::as_const(items)) {
+        item->moveBy(delta.x(), delta.y());
+        if (++moved % 1024 == 0 && !moving(moved, items.size())) {
+            items.deleteAll();
+            return;
+        }
+    }
+    auto command = std::make_unique<PasteItems>(context, items, commandText);
+    if (!command->addToScene(progress.stage(WindowTexts::tr("Placing the pasted components..."), 80, 100)))
+        return;
+    context->executeCommand(command.release());
+    progress.finish();
 }
 
-bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items)
+bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items, OpeningProgress *progress)
 {
     QByteArray bytes = part;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     NetworkContent content;
     NetworkDocument::ParseError error;
-    const bool parsed = NetworkDocument::parse(&buffer, &content, &error);
-    if (parsed && content.rootTag == QLatin1String("network"))
-        items->loadItems(nullptr, [this] { return context->takeNextId(); }, content);
+    const bool parsed =
+        NetworkDocument::parse(&buffer, &content, &error, progress->stage(WindowTexts::tr("Reading the clipboard..."), 0, 20));
+    if (progress->wasCancelled())
+        return false;
+    if (parsed && content.rootTag == QLatin1String("network")
+        && !items->loadItems(nullptr, [this] { return context->takeNextId(); }, content,
+                             progress->stage(WindowTexts::tr("Making the pasted components..."), 20, 40)))
+        return false;
     bool hasComponent = false;
     for (DesignerItem *item : std::as_const(*items))
         hasComponent = hasComponent || item->isComponent();
@@ -163,6 +189,7 @@ bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items)
                                         .arg(error.message)
                                         .arg(error.line)
                                         .arg(error.column);
+    progress->finish();
     QMessageBox::warning(messageParent, QStringLiteral("Tarvello"),
                          WindowTexts::tr("The clipboard cannot be pasted.\n%1").arg(reason));
     return false;
@@ -170,10 +197,13 @@ bool NetworkClipboard::readPart(const QByteArray &part, ItemSet *items)
 
 // A pasted component keeps its name unless another component has it; it then gets the next
 // default name that is free, as a new component would.
-void NetworkClipboard::makeNamesUnique(const ItemSet &items)
+bool NetworkClipboard::makeNamesUnique(const ItemSet &items, const LoadProgress &progress)
 {
     QSet<QString> taken = context->componentNames();
+    qint64 done = 0;
     for (DesignerItem *item : items) {
+        if (++done % 1024 == 0 && !progress(done, items.size()))
+            return false;
         DesignerComponent *component = DesignerComponent::fromItem(item);
         if (!component)
             continue;
@@ -184,6 +214,7 @@ void NetworkClipboard::makeNamesUnique(const ItemSet &items)
             component->setName(name);
         taken.insert(name);
     }
+    return true;
 }
 
 bool NetworkClipboard::pointerOverView(QPointF *scenePos) const

@@ -7,6 +7,7 @@
 #include "model/itemset.h"
 
 class EditingContext;
+class OpeningProgress;
 class QGraphicsView;
 class QWidget;
 
@@ -52,9 +53,11 @@ private:
     bool copySelection();
     // The document of the selected part; empty when no component is selected.
     QByteArray selectedDocument() const;
-    // Makes the items of a part outside the scene; false after telling the user why not.
-    bool readPart(const QByteArray &part, ItemSet *items);
-    void makeNamesUnique(const ItemSet &items);
+    // Makes the items of a part outside the scene; false after telling the user why not, or
+    // when the user cancelled the progress.
+    bool readPart(const QByteArray &part, ItemSet *items, OpeningProgress *progress);
+    // False when progress cancels.
+    bool makeNamesUnique(const ItemSet &items, const LoadProgress &progress);
     bool pointerOverView(QPointF *scenePos) const;
     void insert(const QByteArray &part, const QString &commandText, bool atPointer, qreal offset);
 

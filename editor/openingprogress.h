@@ -11,10 +11,10 @@
 class QProgressDialog;
 class QWidget;
 
-// Shows how far the opening of a document has come, in a dialog that appears only once the
-// opening has taken longer than a moment, and lets the user cancel it. The opening goes in
-// stages (reading the file, making the items), each a share of the bar; while the dialog is
-// shown, every report lets the window repaint and the Cancel button work.
+// Shows how far the opening of a document (or a long paste) has come, in a dialog that appears
+// only once the opening has taken longer than a moment, and lets the user cancel it. The
+// opening goes in stages (reading the file, making the items), each a share of the bar; while
+// the dialog is shown, every report lets the window repaint and the Cancel button work.
 class OpeningProgress
 {
 public:

@@ -71,7 +71,9 @@ void Selection::removeItemsFromSelection(const ItemSet &items)
 {
     for (DesignerItem *item : items) {
         selected.remove(item->id());
-        order.removeAll(item->id());
         item->setSelected(false);
     }
+    // One pass over the order: removing each id on its own takes time with the square of a
+    // large selection (the undo of a paste of thousands).
+    order.removeIf([&items](int id) { return items.contains(id); });
 }

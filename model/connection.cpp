@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include "model/designercomponent.h"
+#include "model/elementwriter.h"
 #include "model/numbertext.h"
 
 namespace {
@@ -188,6 +189,33 @@ QList<QPointF> Connection::points() const
     for (qsizetype i = 0; i + 1 < segmentList.size(); ++i)
         result.append(segmentList.at(i)->line().p2());
     return result;
+}
+
+void Connection::setPoints(const QList<QPointF> &newPoints)
+{
+    if (segmentList.isEmpty())
+        return;
+    for (QGraphicsRectItem *marker : std::as_const(selection))
+        deleteMarker(marker);
+    selection.clear();
+    pinned.clear();
+    const QPointF start = segmentList.first()->line().p1();
+    const QPointF end = segmentList.last()->line().p2();
+    const bool visible = segmentList.first()->isVisible();
+    while (segmentList.size() > 1)
+        delete segmentList.takeLast();
+    QGraphicsLineItem *segment = segmentList.first();
+    QPointF from = start;
+    for (const QPointF &point : newPoints) {
+        segment->setLine(QLineF(from, point));
+        segment = newSegment();
+        segment->setVisible(visible);
+        segmentList.append(segment);
+        from = point;
+    }
+    segment->setLine(QLineF(from, end));
+    rebuildPath();
+    showSelectionMarkers(isSelected());
 }
 
 QList<QPointF> Connection::selectedPoints() const
@@ -483,31 +511,29 @@ bool Connection::load(DesignerComponent *source, DesignerComponent *destination,
     return true;
 }
 
-QDomElement Connection::save(QDomDocument &doc, QDomElement &parent)
+void Connection::write(ElementWriter &writer) const
 {
     // A connection whose ends did not both resolve on loading has no names to write: it is
     // left out of the document.
     if (!src || !dst)
-        return QDomElement();
-    QDomElement element = doc.createElement(typeName());
-    parent.appendChild(element);
-    QDomElement sourceElement = doc.createElement(QStringLiteral("source"));
-    element.appendChild(sourceElement);
-    sourceElement.setAttribute(QStringLiteral("name"), src->name());
-    QDomElement destinationElement = doc.createElement(QStringLiteral("destination"));
-    element.appendChild(destinationElement);
-    destinationElement.setAttribute(QStringLiteral("name"), dst->name());
-
+        return;
+    writer.startElement(typeName());
+    writer.startElement(QStringLiteral("source"));
+    writer.attribute(QStringLiteral("name"), src->name());
+    writer.endElement();
+    writer.startElement(QStringLiteral("destination"));
+    writer.attribute(QStringLiteral("name"), dst->name());
+    writer.endElement();
     const QList<QPointF> intermediate = points();
     if (!intermediate.isEmpty()) {
-        QDomElement pointsElement = doc.createElement(QStringLiteral("points"));
-        element.appendChild(pointsElement);
+        writer.startElement(QStringLiteral("points"));
         for (const QPointF &p : intermediate) {
-            QDomElement pointElement = doc.createElement(QStringLiteral("point"));
-            pointsElement.appendChild(pointElement);
-            pointElement.setAttribute(QStringLiteral("x"), numberText(p.x()));
-            pointElement.setAttribute(QStringLiteral("y"), numberText(p.y()));
+            writer.startElement(QStringLiteral("point"));
+            writer.attribute(QStringLiteral("x"), numberText(p.x()));
+            writer.attribute(QStringLiteral("y"), numberText(p.y()));
+            writer.endElement();
         }
+        writer.endElement();
     }
-    return element;
+    writer.endElement();
 }

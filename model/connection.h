@@ -31,7 +31,8 @@ public:
     // Joins the two ends through the points of a document's element, in time linear in the
     // number of points; false, with nothing changed, unless both ends are given.
     bool load(DesignerComponent *source, DesignerComponent *destination, const QList<QPointF> &points);
-    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
+    // Nothing for a connection whose ends did not both resolve on loading.
+    void write(ElementWriter &writer) const override;
     void setSelected(bool on, const QRectF &area = QRectF()) override;
     // A drag preview joining clones of both ends; the unselected points are pinned.
     DesignerItem *clone() override;
@@ -58,6 +59,10 @@ public:
     bool hasSegment(QGraphicsLineItem *segment) const { return segmentList.contains(segment); }
 
     QList<QPointF> points() const;
+    // Runs the polyline from the source's anchor through these intermediate points to the
+    // destination's, dropping the points it had; the points' selection and pins go with them.
+    // Nothing on a connection without segments.
+    void setPoints(const QList<QPointF> &points);
     // In the order of the selection map (by segment identity), not along the polyline.
     QList<QPointF> selectedPoints() const;
     QList<QPointF> unselectedPoints() const;

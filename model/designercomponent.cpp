@@ -146,12 +146,12 @@ void DesignerComponent::load(const NetworkContent::Component &element)
         setName(element.name);
 }
 
-QDomElement DesignerComponent::save(QDomDocument &doc, QDomElement &parent)
+void DesignerComponent::write(ElementWriter &writer) const
 {
-    QDomElement element = doc.createElement(typeName());
-    parent.appendChild(element);
-    appendValueElement(doc, element, QStringLiteral("x"), numberText(pos().x()));
-    appendValueElement(doc, element, QStringLiteral("y"), numberText(pos().y()));
-    appendValueElement(doc, element, QStringLiteral("name"), name());
-    return element;
+    writer.startElement(typeName());
+    writer.valueElement(QStringLiteral("x"), numberText(pos().x()));
+    writer.valueElement(QStringLiteral("y"), numberText(pos().y()));
+    writer.valueElement(QStringLiteral("name"), name());
+    writeValues(writer);
+    writer.endElement();
 }

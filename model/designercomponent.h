@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "model/designeritem.h"
+#include "model/elementwriter.h"
 #include "model/networkcontent.h"
 
 class ComponentLabel;
@@ -30,7 +31,8 @@ public:
     virtual void load(const NetworkContent::Component &element);
     bool isComponent() const override { return true; }
     void moveBy(qreal dx, qreal dy) override;
-    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
+    // The element named after the type with x, y and name, then the subclass's values.
+    void write(ElementWriter &writer) const override;
     void showSelectionMarkers(bool on) override;
 
     virtual void setRedLevel(int level);
@@ -70,6 +72,8 @@ Q_SIGNALS:
     void moved();
 
 protected:
+    // Writes the children that follow x, y and name in the component's element.
+    virtual void writeValues(ElementWriter &writer) const = 0;
     // Replaces the picture, announcing the geometry change when its size differs.
     void setPicture(const QPixmap &pixmap);
     // Gives a drag-preview clone this component's position, z-value, visibility and name.

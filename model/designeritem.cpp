@@ -3,6 +3,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 
+#include "model/domelementwriter.h"
 #include "model/selectionmarker.h"
 
 DesignerItem::DesignerItem(QGraphicsScene *scene, int id)
@@ -43,13 +44,11 @@ QGraphicsRectItem *DesignerItem::createMarker(QGraphicsItem *parent, const QPoin
     return marker;
 }
 
-QDomElement DesignerItem::appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
-                                             const QString &value)
+QDomElement DesignerItem::save(QDomDocument &doc, QDomElement &parent) const
 {
-    QDomElement child = doc.createElement(tag);
-    parent.appendChild(child);
-    child.setAttribute(QStringLiteral("value"), value);
-    return child;
+    DomElementWriter writer(doc, parent);
+    write(writer);
+    return writer.firstElement();
 }
 
 void DesignerItem::deleteMarker(QGraphicsRectItem *marker)

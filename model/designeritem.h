@@ -8,6 +8,7 @@
 
 #include "model/numbertext.h"
 
+class ElementWriter;
 class QGraphicsRectItem;
 
 // Base of every element of a network drawing. Items keep their own selected flag and markers;
@@ -34,7 +35,10 @@ public:
     virtual bool isComponent() const { return false; }
     virtual void moveBy(qreal dx, qreal dy);
     virtual QString typeName() const = 0;
-    virtual QDomElement save(QDomDocument &doc, QDomElement &parent) = 0;
+    // Writes the item's element of a network document; nothing for an item that has none.
+    virtual void write(ElementWriter &writer) const = 0;
+    // The item's element, appended to parent; null when it writes none.
+    QDomElement save(QDomDocument &doc, QDomElement &parent) const;
     virtual void showSelectionMarkers(bool on);
 
     // A network item has a type above UserType; a component one of at least UserType + 100.
@@ -53,10 +57,6 @@ Q_SIGNALS:
     void moved();
 
 protected:
-    // Appends <tag value="..."/> to parent; the child is appended before its value is set.
-    static QDomElement appendValueElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
-                                          const QString &value);
-
     bool selectedFlag = false;
 
 private:

@@ -20,16 +20,16 @@ int attributeRank(const QString &name)
     return 4;
 }
 
-bool attributeLess(const QDomNode &a, const QDomNode &b)
+} // namespace
+
+bool DomWriter::attributeLess(const QString &a, const QString &b)
 {
-    const int rankA = attributeRank(a.nodeName());
-    const int rankB = attributeRank(b.nodeName());
+    const int rankA = attributeRank(a);
+    const int rankB = attributeRank(b);
     if (rankA != rankB)
         return rankA < rankB;
-    return a.nodeName() < b.nodeName();
+    return a < b;
 }
-
-} // namespace
 
 QByteArray DomWriter::write(const QDomDocument &document)
 {
@@ -44,7 +44,7 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
 {
     if (node.isText()) {
         // Character data keeps its exact content; only markup characters are escaped.
-        writeEscaped(node.nodeValue(), false);
+        appendEscaped(out, node.nodeValue(), false);
         return;
     }
     if (!node.isElement())
@@ -59,12 +59,13 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
     QVarLengthArray<QDomNode, 4> ordered;
     for (int i = 0; i < attributes.count(); ++i)
         ordered.append(attributes.item(i));
-    std::sort(ordered.begin(), ordered.end(), attributeLess);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const QDomNode &a, const QDomNode &b) { return attributeLess(a.nodeName(), b.nodeName()); });
     for (const QDomNode &attribute : ordered) {
         out->append(' ');
         out->append(attribute.nodeName().toUtf8());
         out->append("=\"");
-        writeEscaped(attribute.nodeValue(), true);
+        appendEscaped(out, attribute.nodeValue(), true);
         out->append('"');
     }
 
@@ -88,7 +89,7 @@ void DomWriter::writeNode(const QDomNode &node, int depth)
     out->append(">\n");
 }
 
-void DomWriter::writeEscaped(const QString &text, bool inAttribute)
+void DomWriter::appendEscaped(QByteArray *out, const QString &text, bool inAttribute)
 {
     // XML 1.0 cannot carry U+FFFE, U+FFFF and the control characters other than tab, line feed
     // and carriage return, not even as character references: each becomes the replacement

@@ -4,6 +4,7 @@
 
 class QDomDocument;
 class QDomNode;
+class QString;
 
 // Writes a DOM tree as UTF-8 XML indented by 4 spaces per level, without an XML declaration.
 // Unlike QDomDocument::save, whose attribute order changes from run to run, attributes come in
@@ -15,11 +16,15 @@ class DomWriter
 public:
     static QByteArray write(const QDomDocument &document);
 
+    // Whether an attribute named a comes before one named b.
+    static bool attributeLess(const QString &a, const QString &b);
+    // Appends text to out with the characters that XML cannot carry as they are escaped.
+    static void appendEscaped(QByteArray *out, const QString &text, bool inAttribute);
+
 private:
     explicit DomWriter(QByteArray *out) : out(out) {}
 
     void writeNode(const QDomNode &node, int depth);
-    void writeEscaped(const QString &text, bool inAttribute);
 
     QByteArray *out;
 };

@@ -34,9 +34,7 @@ void GridNode::load(const NetworkContent::Component &element)
     cpuPower = element.power;
 }
 
-QDomElement GridNode::save(QDomDocument &doc, QDomElement &parent)
+void GridNode::writeValues(ElementWriter &writer) const
 {
-    QDomElement element = DesignerComponent::save(doc, parent);
-    appendValueElement(doc, element, QStringLiteral("power"), numberText(cpuPower));
-    return element;
+    writer.valueElement(QStringLiteral("power"), numberText(cpuPower));
 }

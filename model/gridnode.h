@@ -16,7 +16,6 @@ public:
     QString typeName() const override { return QStringLiteral("GridNode"); }
 
     void load(const NetworkContent::Component &element) override;
-    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
     // A drag preview: same id, position, z-value, visibility and name; power not copied.
     DesignerItem *clone() override;
     void setRedLevel(int level) override;
@@ -27,6 +26,9 @@ public:
     // The resource path of the picture shown at a red level: one picture per step of 5,
     // saturating at 100.
     static QString pictureForLevel(int level);
+
+protected:
+    void writeValues(ElementWriter &writer) const override;
 
 private:
     double cpuPower = 0;

@@ -19,10 +19,8 @@ void Link::load(const NetworkContent::Component &element)
     linkBandwidth = element.bandwidth;
 }
 
-QDomElement Link::save(QDomDocument &doc, QDomElement &parent)
+void Link::writeValues(ElementWriter &writer) const
 {
-    QDomElement element = DesignerComponent::save(doc, parent);
-    appendValueElement(doc, element, QStringLiteral("latency"), numberText(linkLatency));
-    appendValueElement(doc, element, QStringLiteral("bandwidth"), numberText(linkBandwidth));
-    return element;
+    writer.valueElement(QStringLiteral("latency"), numberText(linkLatency));
+    writer.valueElement(QStringLiteral("bandwidth"), numberText(linkBandwidth));
 }

@@ -16,7 +16,6 @@ public:
     QString typeName() const override { return QStringLiteral("Link"); }
 
     void load(const NetworkContent::Component &element) override;
-    QDomElement save(QDomDocument &doc, QDomElement &parent) override;
     // A drag preview: same id, position, z-value, visibility and name; values not copied.
     DesignerItem *clone() override;
 
@@ -26,6 +25,9 @@ public:
     void setBandwidth(double bandwidth) { linkBandwidth = bandwidth; }
 
     static QString pictureFile() { return picturePath(QStringLiteral("link-comp.png")); }
+
+protected:
+    void writeValues(ElementWriter &writer) const override;
 
 private:
     double linkLatency = 0;

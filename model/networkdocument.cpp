@@ -1,5 +1,6 @@
 #include "model/networkdocument.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,26 @@
 #include "model/domwriter.h"
 #include "model/itemset.h"
 #include "model/networkreader.h"
+#include "model/textelementwriter.h"
+
+namespace {
+
+// What written text gathers before it goes to the device: large enough that the writes cost
+// little, small beside any network worth writing a piece at a time.
+constexpr qsizetype writeChunk = 1 << 20;
+
+bool writeAll(QIODevice *device, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = device->write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
 
 QDomDocument NetworkDocument::build(const ItemSet &items, const QString &name, RoutingRule::Rule rule)
 {
@@ -31,6 +52,36 @@ QDomDocument NetworkDocument::build(const ItemSet &items, const QString &name, R
 QByteArray NetworkDocument::toXml(const QDomDocument &document)
 {
     return DomWriter::write(document);
+}
+
+bool NetworkDocument::write(QIODevice *device, const ItemSet &items, const QString &name, RoutingRule::Rule rule)
+{
+    QByteArray text;
+    text.reserve(writeChunk + writeChunk / 4);
+    TextElementWriter writer(&text);
+    writer.startElement(QStringLiteral("network"));
+    writer.attribute(QStringLiteral("name"), name);
+    if (rule != RoutingRule::Shortest)
+        writer.attribute(QStringLiteral("routing"), RoutingRule::documentValue(rule));
+    for (const DesignerItem *item : items) {
+        item->write(writer);
+        if (text.size() >= writeChunk) {
+            if (!writeAll(device, text))
+                return false;
+            text.resize(0);
+        }
+    }
+    writer.endElement();
+    return writeAll(device, text);
+}
+
+QByteArray NetworkDocument::toXml(const ItemSet &items, const QString &name, RoutingRule::Rule rule)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(&buffer, items, name, rule);
+    return bytes;
 }
 
 bool NetworkDocument::parse(QIODevice *device, NetworkContent *content, ParseError *error,
@@ -94,6 +145,11 @@ bool writeInPlace(const QString &path, const QByteArray &content, QString *error
 
 bool NetworkDocument::writeFile(const QString &path, const QByteArray &content, QString *errorText)
 {
+    return writeFile(path, [&content](QIODevice *device) { return writeAll(device, content); }, errorText);
+}
+
+bool NetworkDocument::writeFile(const QString &path, const ContentWriter &writeContent, QString *errorText)
+{
     QSaveFile file(path);
     // Unbuffered: a buffered write that fails while the file is being closed goes unnoticed by
     // QSaveFile (Qt 6.4), which would then replace the old file with a truncated one. Written
@@ -103,8 +159,13 @@ bool NetworkDocument::writeFile(const QString &path, const QByteArray &content, 
         // may not write to) gets the file written in place: not atomic, but saved.
         const QString folder = QFileInfo(path).absolutePath();
         const bool folderLocked = !QFileInfo(folder).isWritable();
-        if (folderLocked && QFileInfo::exists(path) && writeInPlace(path, content, errorText))
-            return true;
+        if (folderLocked && QFileInfo::exists(path)) {
+            QByteArray content;
+            QBuffer buffer(&content);
+            buffer.open(QIODevice::WriteOnly);
+            if (writeContent(&buffer) && writeInPlace(path, content, errorText))
+                return true;
+        }
         if (!folderLocked || !QFileInfo::exists(path))
             *errorText = file.errorString();
         // The reason alone ("Permission denied") would not show that the folder is locked.
@@ -114,15 +175,10 @@ bool NetworkDocument::writeFile(const QString &path, const QByteArray &content, 
         }
         return false;
     }
-    qint64 done = 0;
-    while (done < content.size()) {
-        const qint64 written = file.write(content.constData() + done, content.size() - done);
-        if (written <= 0) {
-            *errorText = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        done += written;
+    if (!writeContent(&file)) {
+        *errorText = file.errorString();
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         *errorText = file.errorString();

@@ -149,11 +149,28 @@ std::vector<QPointF> GraphLayout::arrange(const std::vector<QSizeF> &boxes, cons
         packTrees(graph, nodes, hangingFrom(boxes.size(), edges));
         gvLayout(context, graph, "osage");
     } else {
+        // A box with many neighbours needs a ring of room around it for them, side by side:
+        // an edge is as long as the ring of its busier end, so that a backbone's links stand on
+        // a circle wide enough for all of them, each host straight outside its own link, and
+        // the layout's removal of overlaps has little to move (moving boxes crosses edges).
+        std::vector<int> degree(boxes.size(), 0);
+        double widths = 0;
+        for (const QSizeF &box : boxes)
+            widths += box.width();
+        const double pitch = widths / double(boxes.size()) + 24;
+        for (const auto &[a, b] : edges) {
+            if (a != b && a >= 0 && b >= 0 && size_t(a) < nodes.size() && size_t(b) < nodes.size()) {
+                ++degree[size_t(a)];
+                ++degree[size_t(b)];
+            }
+        }
         for (const auto &[a, b] : edges) {
             if (a == b || a < 0 || b < 0 || size_t(a) >= nodes.size() || size_t(b) >= nodes.size())
                 continue;
             Agedge_t *edge = agedge(graph, nodes[size_t(a)], nodes[size_t(b)], nullptr, 1);
-            set(edge, "len", "1.4");
+            const int busier = std::max(degree[size_t(a)], degree[size_t(b)]);
+            const double ring = busier * pitch / (2 * M_PI) / pointsPerInch;
+            set(edge, "len", QByteArray::number(std::max(1.4, ring)));
         }
         gvLayout(context, graph, large ? "sfdp" : "neato");
     }

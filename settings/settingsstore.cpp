@@ -4,27 +4,32 @@
 
 namespace {
 
-// Constructed during static initialisation, before the application object, and destroyed
-// at process exit after the main window is gone.
-QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvello"),
-                QStringLiteral("Tarvello"));
+// Made at its first use, not during static initialisation: QSettings takes its folder from
+// the environment when it is made, and a benchmark points XDG_CONFIG_HOME at a folder of its
+// own first thing in main. Destroyed at process exit, after the main window is gone.
+QSettings &store()
+{
+    static QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvello"),
+                              QStringLiteral("Tarvello"));
+    return settings;
+}
 
 QVariant read(const char *key, const QVariant &fallback)
 {
-    return store.value(QLatin1String(key), fallback);
+    return store().value(QLatin1String(key), fallback);
 }
 
 void write(const char *key, const QVariant &value)
 {
-    store.setValue(QLatin1String(key), value);
-    store.sync();
+    store().setValue(QLatin1String(key), value);
+    store().sync();
 }
 
 } // namespace
 
 QSettings *globalSettings()
 {
-    return &store;
+    return &store();
 }
 
 #define TARVELLO_BOOL_SETTING(getter, setter, key, fallback)                                  \

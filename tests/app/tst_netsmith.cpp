@@ -154,8 +154,8 @@ void TstNetsmith::menusInOrder_data()
                                          "action_Paste", "actionDuplicate", "actionDelete_Components", "-",
                                          "actionSelect_All", "-", "actionFind"};
     QTest::addRow("network") << "menuNetwork"
-                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "actionAdd_Cluster", "-",
-                                            "actionShow_Route", "actionCheck_Network"};
+                             << QStringList{"actionNew_Node", "actionNew_Link", "actionNew_Connection", "actionAdd_Cluster", "actionArrange",
+                                            "-", "actionShow_Route", "actionCheck_Network"};
     QTest::addRow("templates") << "menuTemplates" << QStringList{"actionAddTemplate", "actionRemoveTemplate", "-"};
     QTest::addRow("simulation") << "menuSimulation"
                                 << QStringList{"actionRun", "actionRunAgain", "actionPause", "actionResume",

@@ -5,12 +5,15 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/editingcontext.h"
 #include "editor/networkclipboard.h"
+#include "editor/openingprogress.h"
 #include "editor/scenegeometry.h"
 #include "editor/selection.h"
 #include "model/connection.h"
@@ -91,6 +94,8 @@ private Q_SLOTS:
     void unreadableClipboardIsRefused();
     void pasteFollowsTheClipboard_data();
     void pasteFollowsTheClipboard();
+    void longPasteShowsProgress_data();
+    void longPasteShowsProgress();
 };
 
 void TstNetworkClipboard::partTravelsWithItsConnections_data()
@@ -293,6 +298,56 @@ void TstNetworkClipboard::pasteFollowsTheClipboard()
         return;
     f.window.ui().action_Paste->trigger();
     QVERIFY(findComponent(f.window.scene(), QStringLiteral("T")));
+}
+
+void TstNetworkClipboard::longPasteShowsProgress_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addRow("pasted to the end") << false;
+    QTest::addRow("cancelled") << true;
+}
+
+// A paste of thousands of components shows the progress dialog of an opening; cancelled, it
+// pastes nothing and records no command.
+void TstNetworkClipboard::longPasteShowsProgress()
+{
+    QFETCH(bool, cancel);
+    EditorFixture f;
+    QVERIFY(f.isReady());
+    const int components = 5000;
+    QByteArray part = "<network name=\"part\">";
+    for (int i = 0; i < components; ++i) {
+        part += "<GridNode><x value=\"" + QByteArray::number(i % 100 * 80) + "\"/><y value=\""
+              + QByteArray::number(i / 100 * 90) + "\"/><name value=\"P" + QByteArray::number(i)
+              + "\"/><power value=\"1e+09\"/></GridNode>";
+    }
+    part += "</network>";
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(NetworkClipboard::MimeType), part);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    OpeningProgress::setShowDelay(0);
+    const auto restoreDelay = qScopeGuard([] { OpeningProgress::setShowDelay(OpeningProgress::ShowDelay); });
+    bool shown = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        auto *dialog = f.window.findChild<QProgressDialog *>(QStringLiteral("openingProgress"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        shown = true;
+        if (cancel)
+            dialog->cancel();
+    });
+    watcher.start();
+    f.window.ui().action_Paste->trigger();
+    watcher.stop();
+
+    QVERIFY(shown);
+    QCOMPARE(f.networkItems().size(), cancel ? 0 : components);
+    QCOMPARE(f.window.undoHistory().undoCount(), cancel ? 0 : 1);
+    auto *dialog = f.window.findChild<QProgressDialog *>(QStringLiteral("openingProgress"));
+    QVERIFY(!dialog || !dialog->isVisible());
 }
 
 QTEST_MAIN(TstNetworkClipboard)

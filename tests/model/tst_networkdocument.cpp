@@ -24,6 +24,9 @@ class TstNetworkDocument : public QObject
 
 private Q_SLOTS:
     void writesTheExactDocument();
+    void streamedWritingGivesTheSameBytes_data();
+    void streamedWritingGivesTheSameBytes();
+    void streamedWritingReportsARefusedWrite();
     void roundTripKeepsEveryValue();
     void writtenTextReadsBack_data();
     void writtenTextReadsBack();
@@ -157,6 +160,132 @@ void TstNetworkDocument::writesTheExactDocument()
     // The same document gives the same bytes every time (the DOM's own attribute order does not).
     for (int i = 0; i < 20; ++i)
         QCOMPARE(NetworkDocument::toXml(NetworkDocument::build(items, QString::fromUtf8(smallNetworkName))), expected);
+}
+
+namespace {
+
+// A device that takes a number of bytes and refuses every write after them, as a full disk does.
+class FillingDevice : public QIODevice
+{
+public:
+    explicit FillingDevice(qint64 room) : room(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        if (room <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 taken = std::min(length, room);
+        room -= taken;
+        return taken;
+    }
+
+private:
+    qint64 room;
+};
+
+// Many components with names of every kind, connections with and without points, and a
+// connection whose end is gone, which writes nothing: over a megabyte of document.
+void buildVariedNetwork(QGraphicsScene *scene, int components)
+{
+    int id = 0;
+    QList<DesignerComponent *> made;
+    for (int i = 0; i < components; ++i) {
+        DesignerComponent *component;
+        if (i % 3 == 0) {
+            auto *link = new Link(scene, id++);
+            link->setBandwidth(1.25e8 / (i + 1));
+            link->setLatency(i * 1e-7);
+            component = link;
+        } else {
+            auto *node = new GridNode(scene, id++);
+            node->setPower(i % 7 == 0 ? 0.1 + 0.2 : 1e9 * i);
+            component = node;
+        }
+        component->setName(i % 5 == 0 ? QStringLiteral("n\u0153ud <%1> & \"x\"\t%1").arg(i) : QStringLiteral("C%1").arg(i));
+        component->setPos(i * 80.125 - 1e4, (i % 13) * -0.1);
+        made << component;
+    }
+    for (int i = 1; i < components; ++i) {
+        auto *connection = new Connection(scene, id++);
+        connection->setSource(made[i - 1]);
+        connection->setDestination(made[i]);
+        for (int p = 0; p < i % 4; ++p)
+            connection->splitSegment(connection->segments().last(), QPointF(i + p / 3.0, -p * 1e-5));
+    }
+    // Its source deleted: the connection is left out of the document.
+    auto *orphan = new Connection(scene, id++);
+    auto *gone = new GridNode(scene, id++);
+    orphan->setSource(gone);
+    orphan->setDestination(made.first());
+    delete gone;
+}
+
+} // namespace
+
+void TstNetworkDocument::streamedWritingGivesTheSameBytes_data()
+{
+    QTest::addColumn<int>("network");
+    QTest::addColumn<bool>("firstFound");
+    QTest::addRow("small, extremes") << 0 << false;
+    QTest::addRow("small, first-found routing") << 0 << true;
+    QTest::addRow("empty") << -1 << false;
+    QTest::addRow("only a connection that writes nothing") << -2 << false;
+    QTest::addRow("varied, several pieces") << 9000 << false;
+}
+
+// The document written a piece at a time, to memory and to a file, has exactly the bytes of the
+// document built whole.
+void TstNetworkDocument::streamedWritingGivesTheSameBytes()
+{
+    QFETCH(int, network);
+    QFETCH(bool, firstFound);
+    QGraphicsScene scene;
+    if (network == 0) {
+        buildSmallNetwork(&scene, true);
+    } else if (network == -2) {
+        auto *orphan = new Connection(&scene, 0);
+        auto *gone = new GridNode(&scene, 1);
+        orphan->setSource(gone);
+        delete gone;
+    } else if (network > 0) {
+        buildVariedNetwork(&scene, network);
+    }
+    const RoutingRule::Rule rule = firstFound ? RoutingRule::FirstFound : RoutingRule::Shortest;
+    const ItemSet items = ItemQueries::itemsOfType(&scene, 0);
+    const QString name = QString::fromUtf8(smallNetworkName);
+    const QByteArray whole = NetworkDocument::toXml(NetworkDocument::build(items, name, rule));
+    if (network > 0)
+        QVERIFY(whole.size() > 2 * 1024 * 1024);
+
+    QCOMPARE(NetworkDocument::toXml(items, name, rule), whole);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("streamed.net"));
+    QString error;
+    QVERIFY2(NetworkDocument::writeFile(
+                 path, [&](QIODevice *device) { return NetworkDocument::write(device, items, name, rule); }, &error),
+             qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), whole);
+}
+
+// A write the device refuses, at the first piece or a later one, ends the writing with false
+// and the device's reason.
+void TstNetworkDocument::streamedWritingReportsARefusedWrite()
+{
+    QGraphicsScene scene;
+    buildVariedNetwork(&scene, 9000);
+    const ItemSet items = ItemQueries::itemsOfType(&scene, 0);
+    for (const qint64 room : {qint64(0), qint64(1500000)}) {
+        FillingDevice device(room);
+        QVERIFY(!NetworkDocument::write(&device, items, QStringLiteral("full")));
+        QCOMPARE(device.errorString(), QStringLiteral("No space left on device"));
+    }
+
 }
 
 void TstNetworkDocument::roundTripKeepsEveryValue()

@@ -257,6 +257,18 @@ void TstWriteFile::fullDiskLeavesTheFileWhole()
     const Result written = writeAsUser(path, bigger);
     QVERIFY2(written.written, qPrintable(written.error));
     QCOMPARE(readAll(path), bigger);
+
+    // In a folder that takes new files, the new content goes to a file beside the old one as it
+    // is made: the disk fills up during the writing, which is refused with the reason, and the
+    // old file stays, with no leftover.
+    giveToUser(disk);
+    writePlain(path, old);
+    writePlain(disk + QStringLiteral("/filler"), filler);
+    const Result full = writeAsUser(path, bigger);
+    QVERIFY(!full.written);
+    QCOMPARE(full.error, QStringLiteral("No space left on device"));
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"doc.net", "filler"}));
 }
 
 QTEST_GUILESS_MAIN(TstWriteFile)
