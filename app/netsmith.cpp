@@ -21,6 +21,7 @@
 #include "app/recentmenu.h"
 #include "batch/networktools.h"
 #include "batch/sweepdialog.h"
+#include "editor/componentinspector.h"
 #include "editor/drawingtools.h"
 #include "editor/propertyeditor.h"
 #include "editor/routeview.h"
@@ -119,6 +120,10 @@ Netsmith::Netsmith(QWidget *parent, StartUp startUp)
     form.action_New->setShortcut(QKeySequence::New);
 
     setUpDrawingTools();
+    // The values of the components: the Properties panel, tool tips and Show Parameters.
+    inspector = new ComponentInspector(&context, this);
+    form.menu_View->addAction(inspector->propertiesAction());
+    form.menu_View->addAction(inspector->showParametersAction());
 
     form.actionPencil->trigger();
 

@@ -23,6 +23,20 @@ bool endsParagraph(char16_t c)
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
 }
 
+// The note's type: a fifth smaller than the name's, never below 6 points.
+QFont noteFont()
+{
+    QFont font;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(qMax(6.0, font.pointSizeF() * 0.8));
+    else
+        font.setPixelSize(qMax(8, qRound(font.pixelSize() * 0.8)));
+    return font;
+}
+
+// A muted ink for the note, so that the name stays what the eye reads first.
+const QColor noteColor(72, 80, 90);
+
 bool needsBidiLayout(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -59,11 +73,19 @@ ComponentLabel::ComponentLabel(QGraphicsItem *parent)
 
 ComponentLabel::~ComponentLabel() = default;
 
+void ComponentLabel::setNote(const QStringList &lines)
+{
+    if (lines == noteLines)
+        return;
+    prepareGeometryChange();
+    laidOut = false;
+    noteLines = lines;
+}
+
 void ComponentLabel::setText(const QString &text)
 {
     prepareGeometryChange();
     laidOut = false;
-    paragraphs.clear();
     delete textItem;
     textItem = nullptr;
 
@@ -95,12 +117,43 @@ void ComponentLabel::layOut() const
     if (laidOut)
         return;
     laidOut = true;
-    if (textItem) {
-        size = textItem->boundingRect().size();
-        return;
-    }
+    paragraphs.clear();
+    noteLayouts.clear();
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    if (textItem) {
+        size = textItem->boundingRect().size();
+    } else {
+        layOutName(option);
+    }
+    bounds = QRectF(QPointF(0, 0), size);
+    if (noteLines.isEmpty())
+        return;
+    // The note starts where the name's bottom margin would, each line centred under the name.
+    const QFont font = noteFont();
+    qreal y = size.height() - margin;
+    qreal widest = 0;
+    for (const QString &text : noteLines) {
+        auto layout = std::make_unique<QTextLayout>(text, font);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(unbounded);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        const qreal width = line.naturalTextWidth();
+        widest = qMax(widest, width);
+        layout->setPosition(QPointF((size.width() - width) / 2, y));
+        y += line.height();
+        noteLayouts.push_back(std::move(layout));
+    }
+    const qreal noteWidth = widest + 2 * margin;
+    const qreal left = qMin(0.0, (size.width() - noteWidth) / 2);
+    bounds = QRectF(left, 0, qMax(size.width(), noteWidth), y + margin);
+}
+
+void ComponentLabel::layOutName(const QTextOption &option) const
+{
     const QFont font;
     qreal width = 0;
     qreal y = margin;
@@ -124,24 +177,31 @@ void ComponentLabel::layOut() const
     size = QSizeF(width + 2 * margin, y + margin);
 }
 
+QSizeF ComponentLabel::nameSize() const
+{
+    layOut();
+    return size;
+}
+
 QRectF ComponentLabel::boundingRect() const
 {
     layOut();
-    return QRectF(QPointF(0, 0), size);
+    return bounds;
 }
 
 void ComponentLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     layOut();
-    if (plain.isEmpty())
+    if (plain.isEmpty() && noteLines.isEmpty())
         return;
     // Under the text, and under a right-to-left text's child item too.
-    TextPlate::paint(painter, boundingRect(), TextPlate::Label);
-    if (paragraphs.empty())
-        return;
+    TextPlate::paint(painter, bounds, TextPlate::Label);
     painter->save();
     painter->setPen(QApplication::palette().color(QPalette::Text));
     for (const auto &paragraph : paragraphs)
         paragraph->draw(painter, QPointF(0, 0));
+    painter->setPen(noteColor);
+    for (const auto &line : noteLayouts)
+        line->draw(painter, QPointF(0, 0));
     painter->restore();
 }
