@@ -9,7 +9,8 @@
 //  - for comparison, what measuring and repainting the whole network costs, which every step
 //    of the history paid before value changes told what they changed.
 // Times are processor time of the GUI thread, the best of several rounds, the event loop run
-// after each step (work Qt defers, the repaint, counts too). Usage: bench_properties [links]
+// after each step (work Qt defers, the repaint, counts too).
+// Usage: bench_properties [links [rounds]] (default 1000 links, 7 rounds)
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -36,7 +37,7 @@ namespace {
 
 const double refreshGoal = 50;
 const double editGoal = 3;
-const int rounds = 7;
+int rounds = 7;
 
 double threadMilliseconds()
 {
@@ -118,9 +119,12 @@ struct Bench
     {
         QLineEdit *field = panel->field(PropertyChecks::Bandwidth);
         field->setText(text);
+        // The typing's own repaint is no part of the edit.
+        QCoreApplication::processEvents();
         const int before = context.history().undoCount();
         *time = timed([&] { press(field, Qt::Key_Return); });
-        bool correct = context.history().undoCount() == before + 1;
+        // One command more, unless the history already holds as many as it keeps.
+        bool correct = context.history().undoCount() == std::min(before + 1, UndoHistory::MaxUndoCommands + 1);
         for (Link *link : links)
             correct &= link->bandwidth() == expected;
         return correct;
@@ -141,6 +145,7 @@ int main(int argc, char **argv)
     const PrivateRunHome home;
     QApplication app(argc, argv);
     const int count = std::max(100, argc > 1 ? std::atoi(argv[1]) : 1000);
+    rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : rounds);
     Bench bench(count);
     bool correct = true;
 
@@ -163,10 +168,10 @@ int main(int argc, char **argv)
     std::printf("%d links and %d grid nodes in a chain, %zu items in all; best of %d rounds, processor time\n",
                 count, count, std::size_t(bench.context.scene()->items().size()), rounds);
     std::printf("%-58s %9s\n", "step", "ms");
-    std::printf("%-58s %9.2f%s\n", "panel reads 1,000 selected links (refresh)", refresh,
+    std::printf("%-58s %9.3f%s\n", "panel reads 1,000 selected links (refresh)", refresh,
                 refresh <= refreshGoal ? "" : "  (above the goal)");
-    std::printf("%-58s %9.2f\n", "select the links, panel shown", selectShown);
-    std::printf("%-58s %9.2f\n", "select the links, panel hidden", selectHidden);
+    std::printf("%-58s %9.3f\n", "select the links, panel shown", selectShown);
+    std::printf("%-58s %9.3f\n", "select the links, panel hidden", selectHidden);
 
     // The fixed cost that every step of the history paid: the whole network measured and
     // repainted.
@@ -176,7 +181,7 @@ int main(int argc, char **argv)
             bench.context.extendSceneRect();
         });
     });
-    std::printf("%-58s %9.2f\n", "measure and repaint the whole network (for comparison)", measure);
+    std::printf("%-58s %9.3f\n", "measure and repaint the whole network (for comparison)", measure);
 
     bool fast = refresh <= refreshGoal;
     for (const bool notes : {false, true}) {
@@ -190,6 +195,8 @@ int main(int argc, char **argv)
                     link->setBandwidth(value);
             });
         });
+        // The panel hears nothing of changes made behind the history's back.
+        bench.panel->refresh();
         double edit = 1e300;
         double undo = 1e300;
         for (int i = 0; i < rounds; ++i) {
@@ -204,10 +211,10 @@ int main(int argc, char **argv)
         fast &= ratio <= editGoal;
         const char *shown = notes ? "shown" : "hidden";
         std::printf("parameters under the names %s:\n", shown);
-        std::printf("  %-56s %9.2f\n", "baseline: Link::setBandwidth on each of the links", direct);
-        std::printf("  %-56s %9.2f  ratio %.2f%s\n", "bandwidth typed in the panel, Enter (one command)", edit, ratio,
+        std::printf("  %-56s %9.3f\n", "baseline: Link::setBandwidth on each of the links", direct);
+        std::printf("  %-56s %9.3f  ratio %.2f%s\n", "bandwidth typed in the panel, Enter (one command)", edit, ratio,
                     ratio <= editGoal ? "" : "  (above the goal)");
-        std::printf("  %-56s %9.2f  ratio %.2f\n", "undo of it", undo, undoRatio);
+        std::printf("  %-56s %9.3f  ratio %.2f\n", "undo of it", undo, undoRatio);
     }
     std::printf("goals: refresh at most %.0f ms; the edit at most %.0f times the baseline\n", refreshGoal, editGoal);
     std::printf("results %s\n", correct ? "correct: every edit reached every link as one command"

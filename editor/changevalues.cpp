@@ -11,8 +11,11 @@ ChangeValues::ChangeValues(const QList<DesignerComponent *> &components, Propert
     , newValue(value)
 {
     entries.reserve(components.size());
-    for (DesignerComponent *component : components)
-        entries.append({component, valueOf(component, field)});
+    for (DesignerComponent *component : components) {
+        const double old = valueOf(component, field);
+        if (old != value)
+            entries.append({component, old});
+    }
     setActionText(field == PropertyChecks::Power ? WindowTexts::tr("Grid Node Properties")
                                                  : WindowTexts::tr("Link Properties"));
 }

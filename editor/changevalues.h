@@ -11,19 +11,21 @@ class DesignerComponent;
 // Gives one value (a CPU power, a bandwidth or a latency) to any number of grid nodes or links
 // at once, as one step of the history; undo gives each component its own value back. Names
 // and positions stay as they are, so that the drawing changes only where the scene shows the
-// values (View > Show Parameters).
+// values (View > Show Parameters). Components that have the value already are left out.
 class ChangeValues : public Command
 {
 public:
     // The components are all grid nodes for a power, all links for a bandwidth or a latency.
     ChangeValues(const QList<DesignerComponent *> &components, PropertyChecks::Field field, double value);
 
+    // The number of components the command changes: 0 when all have the value already.
+
     void redo() override;
     void undo() override;
     std::optional<QRectF> changedArea() const override;
 
-    PropertyChecks::Field field() const { return changedField; }
     int size() const { return int(entries.size()); }
+    PropertyChecks::Field field() const { return changedField; }
 
     // A grid node's power, a link's bandwidth or latency.
     static double valueOf(const DesignerComponent *component, PropertyChecks::Field field);

@@ -60,8 +60,8 @@ PropertiesPanel::PropertiesPanel(EditingContext *context, QWidget *parent)
 {
     setObjectName(QStringLiteral("PropertiesPanel"));
     buildForm();
-    connect(context, &EditingContext::selectionChanged, this, &PropertiesPanel::changed);
-    connect(context, &EditingContext::historyChanged, this, &PropertiesPanel::changed);
+    connect(context, &EditingContext::selectionChanged, this, &PropertiesPanel::selectionChanged);
+    connect(context, &EditingContext::historyChanged, this, &PropertiesPanel::valuesChanged);
     refresh();
 }
 
@@ -119,7 +119,7 @@ void PropertiesPanel::showEvent(QShowEvent *event)
     refresh();
 }
 
-void PropertiesPanel::changed()
+void PropertiesPanel::selectionChanged()
 {
     // A hidden panel only lets go of the components, which may be about to go; it reads them
     // again when it is shown.
@@ -129,30 +129,38 @@ void PropertiesPanel::changed()
         targets.clear();
 }
 
+void PropertiesPanel::valuesChanged()
+{
+    // The history takes every component it removes out of the selection first, which the
+    // panel hears of: the components shown are still there, only their values may differ.
+    // The panel's own edit shows what it applied by itself.
+    if (isVisible() && !targets.isEmpty() && !applying)
+        showValues(targets.first()->type());
+}
+
 void PropertiesPanel::refresh()
 {
     targets.clear();
-    int nodes = 0;
-    int links = 0;
+    QList<DesignerComponent *> nodeList;
     int others = 0;
     const ItemSet &selected = context->selection().items();
     for (DesignerItem *item : selected) {
-        if (item->type() == GridNode::Type)
-            ++nodes;
-        else if (item->type() == Link::Type)
-            ++links;
+        const int itemType = item->type();
+        if (itemType == Link::Type)
+            targets.append(static_cast<DesignerComponent *>(item));
+        else if (itemType == GridNode::Type)
+            nodeList.append(static_cast<DesignerComponent *>(item));
         else
             ++others;
     }
+    const int nodes = int(nodeList.size());
+    const int links = int(targets.size());
     // Values are shared by components of one kind only.
     const int type = nodes > 0 && links == 0 ? GridNode::Type : links > 0 && nodes == 0 ? Link::Type : 0;
-    if (type != 0) {
-        targets.reserve(nodes + links);
-        for (DesignerItem *item : selected) {
-            if (item->type() == type)
-                targets.append(static_cast<DesignerComponent *>(item));
-        }
-    }
+    if (type == GridNode::Type)
+        targets.swap(nodeList);
+    else if (type == 0)
+        targets.clear();
 
     QString headingText;
     QString messageText;
@@ -184,7 +192,7 @@ void PropertiesPanel::refresh()
     message->setVisible(!messageText.isEmpty());
     hint->setText(hintText);
     hint->setVisible(!hintText.isEmpty());
-    refusal->hide();
+    clearRefusal();
     showValues(type);
 }
 
@@ -193,28 +201,26 @@ void PropertiesPanel::showValues(int type)
     const bool single = targets.size() == 1;
     const bool node = type == GridNode::Type;
     const bool link = type == Link::Type;
-    form->setRowVisible(edits[PropertyChecks::Name], single);
-    form->setRowVisible(edits[PropertyChecks::Power], node);
-    form->setRowVisible(edits[PropertyChecks::Bandwidth], link);
-    form->setRowVisible(edits[PropertyChecks::Latency], link);
-    for (PropertyChecks::Field field : fields)
-        showText(field, QString(), false);
-    if (targets.isEmpty())
-        return;
-    if (single)
-        showText(PropertyChecks::Name, targets.first()->name(), false);
+    const bool visible[] = {single, node, link, link};
     for (PropertyChecks::Field field : fields) {
-        if (field == PropertyChecks::Name || !form->isRowVisible(edits[field]))
-            continue;
-        const double first = ChangeValues::valueOf(targets.first(), field);
-        bool differs = false;
-        for (const DesignerComponent *component : std::as_const(targets)) {
-            if (ChangeValues::valueOf(component, field) != first) {
-                differs = true;
-                break;
+        if (form->isRowVisible(edits[field]) != visible[field])
+            form->setRowVisible(edits[field], visible[field]);
+        // A field out of sight keeps no text that could be applied to anything.
+        if (!visible[field]) {
+            showText(field, QString(), false);
+        } else if (field == PropertyChecks::Name) {
+            showText(field, targets.first()->name(), false);
+        } else {
+            const double first = ChangeValues::valueOf(targets.first(), field);
+            bool differs = false;
+            for (const DesignerComponent *component : std::as_const(targets)) {
+                if (ChangeValues::valueOf(component, field) != first) {
+                    differs = true;
+                    break;
+                }
             }
+            showText(field, differs ? QString() : valueText(field, first), differs);
         }
-        showText(field, differs ? QString() : valueText(field, first), differs);
     }
 }
 
@@ -222,10 +228,14 @@ void PropertiesPanel::showText(PropertyChecks::Field field, const QString &text,
 {
     QLineEdit *edit = edits[field];
     shown[field] = text;
-    edit->setText(text);
-    edit->setCursorPosition(0);
-    edit->setPlaceholderText(differs ? tr("(differs)") : QString());
-    edit->setPalette(QPalette());
+    // Untouched when it says the same already: the field is repainted only for a change.
+    if (edit->text() != text) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    }
+    const QString placeholder = differs ? tr("(differs)") : QString();
+    if (edit->placeholderText() != placeholder)
+        edit->setPlaceholderText(placeholder);
 }
 
 int PropertiesPanel::fieldOf(const QObject *object) const
@@ -284,6 +294,7 @@ bool PropertiesPanel::apply(PropertyChecks::Field field, Ending ending)
     applying = true;
     PropertyChecks::Refusal why;
     Command *command = nullptr;
+    double value = 0;
     if (field == PropertyChecks::Name) {
         DesignerComponent *component = targets.first();
         if (PropertyChecks::checkName(context, component, text, &why)) {
@@ -293,25 +304,24 @@ bool PropertiesPanel::apply(PropertyChecks::Field field, Ending ending)
                 command = new ChangeLinkProperties(link, text, link->bandwidth(), link->latency());
         }
     } else {
-        double value = 0;
         if (PropertyChecks::readValue(field, text, &value, &why)) {
-            QList<DesignerComponent *> changing;
-            for (DesignerComponent *component : std::as_const(targets)) {
-                if (ChangeValues::valueOf(component, field) != value)
-                    changing.append(component);
-            }
-            if (changing.isEmpty()) {
+            auto *change = new ChangeValues(targets, field, value);
+            if (change->size() == 0) {
                 // Nothing to change: the value as the panel writes it.
+                delete change;
                 revert(field);
                 applying = false;
                 return true;
             }
-            command = new ChangeValues(changing, field, value);
+            command = change;
         }
     }
     if (command) {
-        // The history's signal reads the values again.
         context->executeCommand(command);
+        // Every component shown has the value now; the other fields are as they were.
+        showText(field, field == PropertyChecks::Name ? text : valueText(field, value), false);
+        if (field == refusedField)
+            clearRefusal();
     } else {
         refuse(field, why, ending);
     }
@@ -330,6 +340,8 @@ void PropertiesPanel::refuse(PropertyChecks::Field field, const PropertyChecks::
 
 void PropertiesPanel::markRefused(PropertyChecks::Field field, const QString &text)
 {
+    clearRefusal();
+    refusedField = field;
     QPalette palette = edits[field]->palette();
     palette.setColor(QPalette::Base, refusedBase);
     edits[field]->setPalette(palette);
@@ -337,8 +349,18 @@ void PropertiesPanel::markRefused(PropertyChecks::Field field, const QString &te
     refusal->show();
 }
 
+void PropertiesPanel::clearRefusal()
+{
+    if (refusedField < 0)
+        return;
+    edits[refusedField]->setPalette(QPalette());
+    refusedField = -1;
+    refusal->hide();
+}
+
 void PropertiesPanel::revert(PropertyChecks::Field field)
 {
     showText(field, shown[field], edits[field]->placeholderText() == tr("(differs)"));
-    refusal->hide();
+    if (field == refusedField)
+        clearRefusal();
 }

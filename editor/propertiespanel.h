@@ -46,7 +46,8 @@ private:
     enum class Ending { Enter, FocusLeft, WindowLeft };
 
     void buildForm();
-    void changed();
+    void selectionChanged();
+    void valuesChanged();
     void showValues(int type);
     void showText(PropertyChecks::Field field, const QString &text, bool differs);
     // Applies the field's text, when it was changed; false when it was refused.
@@ -54,6 +55,7 @@ private:
     void refuse(PropertyChecks::Field field, const PropertyChecks::Refusal &refusal, Ending ending);
     void revert(PropertyChecks::Field field);
     void markRefused(PropertyChecks::Field field, const QString &text);
+    void clearRefusal();
     int fieldOf(const QObject *object) const;
 
     EditingContext *context;
@@ -70,4 +72,6 @@ private:
     // Set while a field's text is being applied or refused: the message box that refuses it
     // takes the focus, which must not apply the text again.
     bool applying = false;
+    // The field whose text was last refused and still stands, or -1.
+    int refusedField = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QPainter>
 #include <QPalette>
@@ -77,15 +78,19 @@ void ComponentLabel::setNote(const QStringList &lines)
 {
     if (lines == noteLines)
         return;
-    prepareGeometryChange();
-    laidOut = false;
+    // A new value often leaves the note as wide as it was: then only the text is repainted.
+    if (boundsWithNote(lines) != boundingRect())
+        prepareGeometryChange();
+    else
+        update();
+    noteLaidOut = false;
     noteLines = lines;
 }
 
 void ComponentLabel::setText(const QString &text)
 {
     prepareGeometryChange();
-    laidOut = false;
+    nameLaidOut = false;
     delete textItem;
     textItem = nullptr;
 
@@ -114,42 +119,44 @@ void ComponentLabel::setText(const QString &text)
 
 void ComponentLabel::layOut() const
 {
-    if (laidOut)
-        return;
-    laidOut = true;
-    paragraphs.clear();
-    noteLayouts.clear();
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    if (textItem) {
-        size = textItem->boundingRect().size();
-    } else {
-        layOutName(option);
+    if (!nameLaidOut) {
+        nameLaidOut = true;
+        paragraphs.clear();
+        if (textItem) {
+            size = textItem->boundingRect().size();
+        } else {
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layOutName(option);
+        }
+        noteLaidOut = false;
     }
-    bounds = QRectF(QPointF(0, 0), size);
-    if (noteLines.isEmpty())
+    if (noteLaidOut)
         return;
-    // The note starts where the name's bottom margin would, each line centred under the name.
-    const QFont font = noteFont();
-    qreal y = size.height() - margin;
+    noteLaidOut = true;
+    bounds = noteBounds(noteLines, &noteWidths);
+}
+
+QRectF ComponentLabel::noteBounds(const QStringList &lines, std::vector<qreal> *widths) const
+{
+    const QSizeF name = nameSize();
+    if (lines.isEmpty())
+        return QRectF(QPointF(0, 0), name);
+    // Plain lines of the program's own words: measured by the font's metrics alone, which
+    // costs far less than a text layout. The note starts where the name's bottom margin would.
+    const QFontMetricsF metrics(noteFont());
     qreal widest = 0;
-    for (const QString &text : noteLines) {
-        auto layout = std::make_unique<QTextLayout>(text, font);
-        layout->setTextOption(option);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(unbounded);
-        line.setPosition(QPointF(0, 0));
-        layout->endLayout();
-        const qreal width = line.naturalTextWidth();
+    if (widths)
+        widths->clear();
+    for (const QString &text : lines) {
+        const qreal width = metrics.horizontalAdvance(text);
+        if (widths)
+            widths->push_back(width);
         widest = qMax(widest, width);
-        layout->setPosition(QPointF((size.width() - width) / 2, y));
-        y += line.height();
-        noteLayouts.push_back(std::move(layout));
     }
     const qreal noteWidth = widest + 2 * margin;
-    const qreal left = qMin(0.0, (size.width() - noteWidth) / 2);
-    bounds = QRectF(left, 0, qMax(size.width(), noteWidth), y + margin);
+    const qreal left = qMin(0.0, (name.width() - noteWidth) / 2);
+    return QRectF(left, 0, qMax(name.width(), noteWidth), name.height() + lines.size() * metrics.lineSpacing());
 }
 
 void ComponentLabel::layOutName(const QTextOption &option) const
@@ -200,8 +207,16 @@ void ComponentLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     painter->setPen(QApplication::palette().color(QPalette::Text));
     for (const auto &paragraph : paragraphs)
         paragraph->draw(painter, QPointF(0, 0));
-    painter->setPen(noteColor);
-    for (const auto &line : noteLayouts)
-        line->draw(painter, QPointF(0, 0));
+    if (!noteLines.isEmpty()) {
+        const QFont font = noteFont();
+        const QFontMetricsF metrics(font);
+        painter->setFont(font);
+        painter->setPen(noteColor);
+        qreal top = size.height() - margin;
+        for (int i = 0; i < noteLines.size(); ++i) {
+            painter->drawText(QPointF((size.width() - noteWidths.at(i)) / 2, top + metrics.ascent()), noteLines.at(i));
+            top += metrics.lineSpacing();
+        }
+    }
     painter->restore();
 }

@@ -33,8 +33,10 @@ public:
     QString text() const { return plain; }
     void setText(const QString &text);
 
-    QStringList note() const { return noteLines; }
+    const QStringList &note() const { return noteLines; }
     void setNote(const QStringList &lines);
+    // The label's rectangle were these lines its note.
+    QRectF boundsWithNote(const QStringList &lines) const { return noteBounds(lines, nullptr); }
     // The rectangle of the name alone, margins included, from (0, 0): what places the label.
     QSizeF nameSize() const;
 
@@ -46,17 +48,20 @@ private:
     // Lays the paragraphs out when the label is first measured or drawn.
     void layOut() const;
     void layOutName(const QTextOption &option) const;
+    QRectF noteBounds(const QStringList &lines, std::vector<qreal> *widths) const;
 
     QString plain;
     QStringList paragraphTexts;
     QStringList noteLines;
-    // Filled by layOut: one laid-out paragraph per line of the text and of the note, the size
-    // of the name and the rectangle of everything.
+    // Filled by layOut: one laid-out paragraph per line of the text, the size of the name; the
+    // width of each line of the note and the rectangle of everything. A new note leaves the
+    // name as it was laid out.
     mutable std::vector<std::unique_ptr<QTextLayout>> paragraphs;
-    mutable std::vector<std::unique_ptr<QTextLayout>> noteLayouts;
     mutable QSizeF size;
+    mutable std::vector<qreal> noteWidths;
     mutable QRectF bounds;
-    mutable bool laidOut = false;
+    mutable bool nameLaidOut = false;
+    mutable bool noteLaidOut = false;
     // Only for right-to-left text; a child item, deleted with the label.
     QGraphicsTextItem *textItem = nullptr;
 };

@@ -54,10 +54,19 @@ void DesignerComponent::moveTo(const QPointF &position)
 
 void DesignerComponent::refreshMarkers()
 {
-    if (isSelected()) {
+    if (!isSelected())
+        return;
+    if (markers.size() != 4) {
         showSelectionMarkers(false);
         showSelectionMarkers(true);
+        return;
     }
+    // The same four markers, moved to the corners: cheaper than new ones in the scene.
+    const QRectF b = boundingRect();
+    const QPointF corners[] = {b.topLeft(), QPointF(b.right() - 3, b.top()), QPointF(b.left(), b.bottom() - 3),
+                               QPointF(b.right() - 3, b.bottom() - 3)};
+    for (int i = 0; i < 4; ++i)
+        markers.at(i)->setRect(QRectF(corners[i], QSizeF(3, 3)));
 }
 
 qreal DesignerComponent::layoutWidth() const
@@ -92,14 +101,21 @@ QRectF DesignerComponent::boundingRect() const
 
 void DesignerComponent::refreshNote()
 {
-    const QStringList lines = ParameterNotes::shownIn(scene()) ? ParameterText::lines(this) : QStringList();
+    const bool shown = ParameterNotes::shownIn(scene());
+    if (!shown && label->note().isEmpty())
+        return;
+    const QStringList lines = shown ? QStringList{ParameterText::shortLine(this)} : QStringList();
     if (lines == label->note())
         return;
-    prepareGeometryChange();
+    // A new value often leaves the note as wide as it was, and the component as large.
+    const bool resized = label->boundsWithNote(lines) != label->boundingRect();
+    if (resized)
+        prepareGeometryChange();
     label->setNote(lines);
     // A component that was never named was never laid out either.
     layOut();
-    refreshMarkers();
+    if (resized)
+        refreshMarkers();
 }
 
 QVariant DesignerComponent::itemChange(GraphicsItemChange change, const QVariant &value)

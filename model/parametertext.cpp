@@ -81,3 +81,16 @@ QStringList ParameterText::lines(const DesignerComponent *component)
     }
     return {};
 }
+
+QString ParameterText::shortLine(const DesignerComponent *component)
+{
+    if (!component)
+        return QString();
+    if (component->type() == GridNode::Type)
+        return power(static_cast<const GridNode *>(component)->power());
+    if (component->type() == Link::Type) {
+        const auto *link = static_cast<const Link *>(component);
+        return bandwidth(link->bandwidth()) + QStringLiteral(" \u00b7 ") + latency(link->latency());
+    }
+    return QString();
+}

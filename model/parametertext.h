@@ -23,4 +23,7 @@ public:
     // One line per value of a grid node ("Power: 1Gf") or a link ("Bandwidth: 125MBps",
     // "Latency: 100us"); none for any other item.
     static QStringList lines(const DesignerComponent *component);
+    // The values alone on one line, as the drawing shows them under the name: "1Gf" for a grid
+    // node, "125MBps · 100us" for a link (the units tell which is which); empty for any other.
+    static QString shortLine(const DesignerComponent *component);
 };

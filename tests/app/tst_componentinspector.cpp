@@ -67,12 +67,12 @@ void TstComponentInspector::viewMenuShowsThePanelAndTheParameters()
 
     parameters->trigger();
     QVERIFY(ParameterNotes::shownIn(window.scene()));
-    QCOMPARE(node->labelItem()->note(), QStringList{"Power: 2Gf"});
+    QCOMPARE(node->labelItem()->note(), QStringList{"2Gf"});
     // Another network keeps the choice: it belongs to the view.
     window.fileNew();
     auto *later = new GridNode(window.scene(), window.takeNextId());
     later->setPower(1e3);
-    QCOMPARE(later->labelItem()->note(), QStringList{"Power: 1kf"});
+    QCOMPARE(later->labelItem()->note(), QStringList{"1kf"});
     parameters->trigger();
     QVERIFY(later->labelItem()->note().isEmpty());
 }

@@ -260,9 +260,18 @@ void TstParameterDisplay::notesFollowEditsAndUndoWithoutMovingAnything()
     const Look before = lookOf(a);
     const QRectF bounds = a->boundingRect();
 
+    // Selected, it renews its markers around the notes.
+    context->selection().selectItem(a, true);
     ParameterNotes::setShown(context->scene(), true);
-    QCOMPARE(a->labelItem()->note(), QStringList{"Power: 1Gf"});
-    QCOMPARE(l1->labelItem()->note(), (QStringList{"Bandwidth: 125MBps", "Latency: 100us"}));
+    QCOMPARE(a->labelItem()->note(), QStringList{"1Gf"});
+    QCOMPARE(l1->labelItem()->note(), QStringList{"125MBps · 100us"});
+    QList<QPointF> markers;
+    for (QGraphicsItem *child : a->childItems()) {
+        if (child->data(DesignerItem::MarkerDataKey).toBool())
+            markers << child->mapToParent(child->boundingRect().center());
+    }
+    QCOMPARE(markers.size(), 4);
+    QCOMPARE(markers.last(), a->boundingRect().bottomRight() - QPointF(1.5, 1.5));
     const Look shown = lookOf(a);
     QCOMPARE(shown.position, before.position);
     QCOMPARE(shown.picture, before.picture);
@@ -274,17 +283,18 @@ void TstParameterDisplay::notesFollowEditsAndUndoWithoutMovingAnything()
     QVERIFY(a->boundingRect().contains(a->labelItem()->mapRectToParent(a->labelItem()->boundingRect())));
 
     context->executeCommand(new ChangeValues({l1}, PropertyChecks::Latency, 0.02));
-    QCOMPARE(l1->labelItem()->note(), (QStringList{"Bandwidth: 125MBps", "Latency: 20ms"}));
+    QCOMPARE(l1->labelItem()->note(), QStringList{"125MBps · 20ms"});
     context->executeCommand(new ChangeNodeProperties(a, QStringLiteral("A node of a much longer name"), 7e9));
-    QCOMPARE(a->labelItem()->note(), QStringList{"Power: 7Gf"});
+    QCOMPARE(a->labelItem()->note(), QStringList{"7Gf"});
     QCOMPARE(a->pictureItem()->scenePos(), before.picture);
     context->undo();
     context->undo();
-    QCOMPARE(a->labelItem()->note(), QStringList{"Power: 1Gf"});
-    QCOMPARE(l1->labelItem()->note(), (QStringList{"Bandwidth: 125MBps", "Latency: 100us"}));
+    QCOMPARE(a->labelItem()->note(), QStringList{"1Gf"});
+    QCOMPARE(l1->labelItem()->note(), QStringList{"125MBps · 100us"});
     QCOMPARE(lookOf(a).position, before.position);
     QCOMPARE(lookOf(a).connections, before.connections);
 
+    context->selection().clearSelection();
     ParameterNotes::setShown(context->scene(), false);
     QVERIFY(a->labelItem()->note().isEmpty());
     QCOMPARE(a->boundingRect(), bounds);
@@ -305,14 +315,14 @@ void TstParameterDisplay::notesReachNewComponentsAndPictures()
     QVERIFY(notedSize.height() > plainSize.height());
     QVERIFY(DrawingExporter(context.get(), false).writeSvg(noted, &error));
     const QStringList texts = svgTexts(noted);
-    for (const QString &note : {"Power: 1Gf", "Bandwidth: 125MBps", "Latency: 100us", "Power: 500Mf"})
+    for (const QString &note : {"1Gf", "125MBps · 100us", "500Mf"})
         QVERIFY2(texts.contains(note), qPrintable(texts.join(" | ")));
-    QVERIFY(!svgTexts(plain).contains(QStringLiteral("Power: 1Gf")));
+    QVERIFY(!svgTexts(plain).contains(QStringLiteral("1Gf")));
 
     // A component that enters the scene later shows its values as the others do.
     auto *late = new Link(context->scene(), context->takeNextId());
     late->setBandwidth(1e10);
-    QCOMPARE(late->labelItem()->note(), (QStringList{"Bandwidth: 10GBps", "Latency: 0s"}));
+    QCOMPARE(late->labelItem()->note(), QStringList{"10GBps · 0s"});
     context->scene()->removeItem(late);
     ParameterNotes::setShown(context->scene(), false);
     context->scene()->addItem(late);
