@@ -19,6 +19,7 @@
 
 #include "app/helpcommands.h"
 #include "app/recentmenu.h"
+#include "editor/componentinspector.h"
 #include "rundisplay/networktools.h"
 #include "rundisplay/sweepdialog.h"
 #include "editor/drawingtools.h"
@@ -119,6 +120,10 @@ Netsmith::Netsmith(QWidget *parent, StartUp startUp)
     form.action_New->setShortcut(QKeySequence::New);
 
     setUpDrawingTools();
+    // The values of the components: the Properties panel, tool tips and Show Parameters.
+    inspector = new ComponentInspector(&context, this);
+    form.menu_View->addAction(inspector->propertiesAction());
+    form.menu_View->addAction(inspector->showParametersAction());
 
     form.actionPencil->trigger();
 

@@ -12,6 +12,7 @@
 #include "editor/editingcontext.h"
 
 class Command;
+class ComponentInspector;
 class DrawingTools;
 class NetworkTools;
 class OutputTools;
@@ -90,6 +91,7 @@ public:
     SweepDialog &sweepDialog() { return *sweeps; }
     RunWatch &runWatch() { return *watch; }
     OutputTools &outputPanelTools() { return *outputTools; }
+    ComponentInspector &componentInspector() { return *inspector; }
 
 Q_SIGNALS:
     void dirty(bool dirty);
@@ -189,4 +191,5 @@ private:
     // Run speed, Step and the timeline; after the run, whose record the timeline shows.
     std::unique_ptr<RunWatch> watch;
     OutputTools *outputTools = nullptr; // in the output dock, in place of the panel
+    ComponentInspector *inspector = nullptr; // a child of the window
 };

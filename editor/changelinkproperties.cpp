@@ -3,17 +3,6 @@
 #include "model/link.h"
 #include "model/windowtexts.h"
 
-namespace {
-
-// A new name changes the component's width and with it the anchor of its connections; an
-// empty move makes them meet it again.
-void followRename(DesignerComponent *component)
-{
-    component->moveBy(0, 0);
-}
-
-} // namespace
-
 ChangeLinkProperties::ChangeLinkProperties(Link *link, const QString &name, double bandwidth,
                                            double latency)
     : link(link)
@@ -27,10 +16,11 @@ ChangeLinkProperties::ChangeLinkProperties(Link *link, const QString &name, doub
 void ChangeLinkProperties::redo()
 {
     oldName = link->name();
+    oldPosition = link->pos();
     oldBandwidth = link->bandwidth();
     oldLatency = link->latency();
-    link->setName(newName);
-    followRename(link);
+    // The picture stays where it is; connections follow the label's new width.
+    link->rename(newName);
     link->setBandwidth(newBandwidth);
     link->setLatency(newLatency);
     done = true;
@@ -38,8 +28,10 @@ void ChangeLinkProperties::redo()
 
 void ChangeLinkProperties::undo()
 {
+    // Exactly where it was: the position that renaming worked out again could differ in the
+    // last bit.
     link->setName(oldName);
-    followRename(link);
+    link->moveTo(oldPosition);
     link->setBandwidth(oldBandwidth);
     link->setLatency(oldLatency);
     done = false;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 
 #include "editor/command.h"
 
 class Link;
 
-// Gives a link a new name, bandwidth and latency; undo restores the values it had before.
+// Gives a link a new name, bandwidth and latency; undo restores the values and
+// the position it had before.
 class ChangeLinkProperties : public Command
 {
 public:
@@ -21,6 +23,7 @@ private:
     Link *link;
     QString newName;
     QString oldName;
+    QPointF oldPosition;
     double newBandwidth;
     double oldBandwidth = 0;
     double newLatency;

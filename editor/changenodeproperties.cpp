@@ -3,17 +3,6 @@
 #include "model/gridnode.h"
 #include "model/windowtexts.h"
 
-namespace {
-
-// A new name changes the component's width and with it the anchor of its connections; an
-// empty move makes them meet it again.
-void followRename(DesignerComponent *component)
-{
-    component->moveBy(0, 0);
-}
-
-} // namespace
-
 ChangeNodeProperties::ChangeNodeProperties(GridNode *node, const QString &name, double power)
     : node(node)
     , newName(name)
@@ -25,17 +14,20 @@ ChangeNodeProperties::ChangeNodeProperties(GridNode *node, const QString &name, 
 void ChangeNodeProperties::redo()
 {
     oldName = node->name();
+    oldPosition = node->pos();
     oldPower = node->power();
-    node->setName(newName);
-    followRename(node);
+    // The picture stays where it is; connections follow the label's new width.
+    node->rename(newName);
     node->setPower(newPower);
     done = true;
 }
 
 void ChangeNodeProperties::undo()
 {
+    // Exactly where it was: the position that renaming worked out again could differ in the
+    // last bit.
     node->setName(oldName);
-    followRename(node);
+    node->moveTo(oldPosition);
     node->setPower(oldPower);
     done = false;
 }

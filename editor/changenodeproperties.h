@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 
 #include "editor/command.h"
 
 class GridNode;
 
-// Gives a grid node a new name and power; undo restores the values it had before.
+// Gives a grid node a new name and power; undo restores the values and
+// the position it had before.
 class ChangeNodeProperties : public Command
 {
 public:
@@ -21,6 +23,7 @@ private:
     GridNode *node;
     QString newName;
     QString oldName;
+    QPointF oldPosition;
     double newPower;
     double oldPower = 0;
 };

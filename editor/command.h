@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
+
+#include <optional>
 
 // An undoable change to the network. Every edit goes through one: the history applies it with
 // redo(), reverts it with undo(), and destroys it when it drops out of the history. A command
@@ -18,6 +21,12 @@ public:
     virtual void undo() = 0;
 
     bool isDone() const { return done; }
+    // Where the last redo() or undo() drew anything differently, in scene coordinates, when
+    // the command knows it without looking at the rest of the network: the scene then grows to
+    // hold that area alone, and the items it changed repaint themselves (a null rectangle:
+    // nothing drawn changed). By default it is not known, and the whole network is measured
+    // and repainted.
+    virtual std::optional<QRectF> changedArea() const { return std::nullopt; }
     // What the command does, in a word or two, for the Undo and Redo actions ("Move",
     // "Delete"); each command sets its own.
     QString actionText() const { return text; }

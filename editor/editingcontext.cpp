@@ -39,6 +39,7 @@ EditingContext::EditingContext(QObject *parent)
     , networkScene(new QGraphicsScene(this))
 {
     networkScene->setSceneRect(initialSceneRect);
+    editSelection.setChangeHandler([this] { Q_EMIT selectionChanged(); });
 }
 
 // The history goes before the scene: commands own items that are outside it.
@@ -139,7 +140,7 @@ void EditingContext::executeCommand(Command *command)
 {
     interruptGestures();
     undoHistory.execute(command);
-    afterHistoryStep();
+    afterHistoryStep(undoHistory.undoCommand());
 }
 
 void EditingContext::undo()
@@ -148,7 +149,7 @@ void EditingContext::undo()
         return;
     interruptGestures();
     undoHistory.undo();
-    afterHistoryStep();
+    afterHistoryStep(undoHistory.redoCommand());
 }
 
 void EditingContext::redo()
@@ -157,13 +158,20 @@ void EditingContext::redo()
         return;
     interruptGestures();
     undoHistory.redo();
-    afterHistoryStep();
+    afterHistoryStep(undoHistory.undoCommand());
 }
 
-void EditingContext::afterHistoryStep()
+void EditingContext::afterHistoryStep(const Command *stepped)
 {
-    networkScene->update();
-    extendSceneRect();
+    // Measuring and repainting the whole network costs more than a command that changes a
+    // few values of a thousand components: such a command tells what it changed.
+    const std::optional<QRectF> changed = stepped ? stepped->changedArea() : std::nullopt;
+    if (!changed) {
+        networkScene->update();
+        extendSceneRect();
+    } else if (!changed->isNull()) {
+        extendSceneRect(*changed);
+    }
     updateModified();
     Q_EMIT historyChanged();
 }
@@ -215,7 +223,11 @@ bool EditingContext::loadNetwork(const NetworkContent &content, const QString &f
 
 void EditingContext::extendSceneRect()
 {
-    const QRectF bounds = SceneGeometry::networkBounds(networkScene);
+    extendSceneRect(SceneGeometry::networkBounds(networkScene));
+}
+
+void EditingContext::extendSceneRect(const QRectF &bounds)
+{
     if (bounds.isNull())
         return;
     // Drawings grow to the right and down: there the margin is kept free. To the left and up

@@ -90,6 +90,8 @@ public:
     // right and below, so that nothing is ever clipped and the scroll bars reach everything. It
     // never shrinks: a drag clamps the pointer to it. Called after every change of the network.
     void extendSceneRect();
+    // The same for an area where something is drawn now, when only that area may have grown.
+    void extendSceneRect(const QRectF &drawn);
     // Asks whoever has a gesture in progress (a drag, a connection being drawn) to drop it,
     // so that no copy or half-drawn connection is taken for a network item.
     void interruptGestures() { Q_EMIT gesturesInterrupted(); }
@@ -104,9 +106,12 @@ Q_SIGNALS:
     // Emitted after a command was executed, undone or redone, and after the history was
     // cleared.
     void historyChanged();
+    // Emitted after every change of the selection, whatever made it.
+    void selectionChanged();
 
 private:
-    void afterHistoryStep();
+    // After the command stepped was applied or reverted.
+    void afterHistoryStep(const Command *stepped);
     void polishScene();
 
     QGraphicsScene *networkScene;

@@ -25,7 +25,7 @@ NewComponent::~NewComponent()
 void NewComponent::redo()
 {
     // Centred horizontally, and on its picture vertically, but never at a negative coordinate.
-    const int halfWidth = int(item->boundingRect().width()) / 2;
+    const int halfWidth = int(item->layoutWidth()) / 2;
     const int halfHeight = item->iconHeight() / 2;
     item->setPos(qMax(0.0, x - halfWidth), qMax(0.0, y - halfHeight));
     context->scene()->addItem(item);

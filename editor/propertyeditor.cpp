@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
-#include <cmath>
 
 #include "editor/changelinkproperties.h"
 #include "editor/changenodeproperties.h"
@@ -10,61 +9,20 @@
 #include "editor/gridnodeproperties.h"
 #include "editor/linkproperties.h"
 #include "editor/properties.h"
+#include "editor/propertychecks.h"
 #include "editor/selection.h"
 #include "model/gridnode.h"
-#include "model/itemqueries.h"
 #include "model/link.h"
 #include "model/numbertext.h"
 #include "model/windowtexts.h"
-#include "settings/numberfield.h"
 
 namespace {
 
-void showError(QWidget *parent, const char *title, const char *text)
+// Shows why the field's text is refused and puts the focus on the field.
+void refuse(QWidget *parent, const PropertyChecks::Refusal &refusal, QLineEdit *field)
 {
-    QMessageBox::critical(parent, WindowTexts::tr(title), WindowTexts::tr(text));
-}
-
-// The message for a number field's text, with the reason below it where there is one.
-void showError(QWidget *parent, const QLineEdit *field, const char *title, const char *text)
-{
-    NumberField::showRefusal(parent, field, WindowTexts::tr(title), WindowTexts::tr(text));
-}
-
-// Powers and bandwidths are whole numbers: the typed value without its fraction. Values of
-// 2^32 and more stay whole numbers too instead of wrapping around.
-double wholeNumber(double value)
-{
-    return std::trunc(value);
-}
-
-// Hosts and links share one name space in the platform, and connections are stored by the
-// names of their ends: a name that is empty or taken by another component would cut the
-// network apart on the next save. Empty when the name is acceptable.
-QString nameProblem(EditingContext *context, const DesignerComponent *self, const QString &name)
-{
-    if (name.isEmpty())
-        return WindowTexts::tr("Name cannot be empty.");
-    // SimGrid refuses a component of a name of only blanks, and the network check with it.
-    if (name.trimmed().isEmpty())
-        return WindowTexts::tr("Name cannot be only spaces.");
-    for (DesignerItem *item : ItemQueries::itemsOfType(context->scene(), 0)) {
-        if (item != self && item->isComponent() && static_cast<DesignerComponent *>(item)->name() == name)
-            return WindowTexts::tr("The name %1 is already used by another grid node or link.").arg(name);
-    }
-    return QString();
-}
-
-// Shows why the typed name is refused and puts the focus on it; false when it is refused.
-bool acceptName(EditingContext *context, QWidget *parent, const char *title, const DesignerComponent *self,
-                QLineEdit *nameEdit)
-{
-    const QString problem = nameProblem(context, self, nameEdit->text());
-    if (problem.isEmpty())
-        return true;
-    QMessageBox::critical(parent, WindowTexts::tr(title), problem);
-    nameEdit->setFocus();
-    return false;
+    PropertyChecks::show(parent, refusal);
+    field->setFocus();
 }
 
 } // namespace
@@ -90,15 +48,16 @@ void PropertyEditor::editGridNode(EditingContext *context, QWidget *parent, Grid
         dialog.powerEdit->setText(numberText(node->power()));
         dialog.nameEdit->selectAll();
         while (dialog.exec() == QDialog::Accepted) {
-            if (!acceptName(context, parent, "Grid Node Properties", node, dialog.nameEdit))
-                continue;
+            PropertyChecks::Refusal refusal;
             double power = 0;
-            if (NumberField::read(dialog.powerEdit, &power)) {
-                command = new ChangeNodeProperties(node, dialog.nameEdit->text(), wholeNumber(power));
+            if (!PropertyChecks::checkName(context, node, dialog.nameEdit->text(), &refusal)) {
+                refuse(parent, refusal, dialog.nameEdit);
+            } else if (!PropertyChecks::readValue(PropertyChecks::Power, dialog.powerEdit->text(), &power, &refusal)) {
+                refuse(parent, refusal, dialog.powerEdit);
+            } else {
+                command = new ChangeNodeProperties(node, dialog.nameEdit->text(), power);
                 break;
             }
-            showError(parent, dialog.powerEdit, "Grid Node Properties", "Invalid CPU Power.");
-            dialog.powerEdit->setFocus();
         }
     }
     if (command)
@@ -115,19 +74,19 @@ void PropertyEditor::editLink(EditingContext *context, QWidget *parent, Link *li
         dialog.bandwidthEdit->setText(numberText(link->bandwidth()));
         dialog.latencyEdit->setText(numberText(link->latency()));
         while (dialog.exec() == QDialog::Accepted) {
-            if (!acceptName(context, parent, "Link Properties", link, dialog.nameEdit))
-                continue;
+            PropertyChecks::Refusal refusal;
             double bandwidth = 0;
             double latency = 0;
-            if (!NumberField::read(dialog.bandwidthEdit, &bandwidth)) {
-                showError(parent, dialog.bandwidthEdit, "Link Properties", "Invalid Bandwidth.");
-                dialog.bandwidthEdit->setFocus();
-            } else if (!NumberField::read(dialog.latencyEdit, &latency)) {
-                showError(parent, dialog.latencyEdit, "Link Properties", "Invalid Latency.");
-                dialog.latencyEdit->setFocus();
+            if (!PropertyChecks::checkName(context, link, dialog.nameEdit->text(), &refusal)) {
+                refuse(parent, refusal, dialog.nameEdit);
+            } else if (!PropertyChecks::readValue(PropertyChecks::Bandwidth, dialog.bandwidthEdit->text(), &bandwidth,
+                                                  &refusal)) {
+                refuse(parent, refusal, dialog.bandwidthEdit);
+            } else if (!PropertyChecks::readValue(PropertyChecks::Latency, dialog.latencyEdit->text(), &latency,
+                                                  &refusal)) {
+                refuse(parent, refusal, dialog.latencyEdit);
             } else {
-                command = new ChangeLinkProperties(link, dialog.nameEdit->text(), wholeNumber(bandwidth),
-                                                   latency);
+                command = new ChangeLinkProperties(link, dialog.nameEdit->text(), bandwidth, latency);
                 break;
             }
         }
@@ -149,6 +108,6 @@ void PropertyEditor::editNetwork(EditingContext *context, QWidget *parent)
             context->renameNetwork(dialog.nameEdit->text());
             return;
         }
-        showError(parent, "Network Properties", "Name cannot be empty.");
+        QMessageBox::critical(parent, WindowTexts::tr("Network Properties"), WindowTexts::tr("Name cannot be empty."));
     }
 }

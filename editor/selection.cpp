@@ -9,10 +9,22 @@ bool Selection::contains(const DesignerItem *item) const
 
 void Selection::clearSelection()
 {
+    if (selected.isEmpty())
+        return;
     for (DesignerItem *item : std::as_const(selected))
         item->setSelected(false);
     selected.clear();
     order.clear();
+    notify();
+}
+
+void Selection::forget()
+{
+    const bool wasEmpty = selected.isEmpty();
+    selected.clear();
+    order.clear();
+    if (!wasEmpty)
+        notify();
 }
 
 void Selection::addToSelection(DesignerItem *item)
@@ -20,6 +32,7 @@ void Selection::addToSelection(DesignerItem *item)
     if (!selected.contains(item->id()))
         order.append(item->id());
     selected.insert(item->id(), item);
+    notify();
 }
 
 void Selection::removeFromSelection(DesignerItem *item)
@@ -27,6 +40,7 @@ void Selection::removeFromSelection(DesignerItem *item)
     selected.remove(item->id());
     order.removeAll(item->id());
     item->setSelected(false);
+    notify();
 }
 
 void Selection::appendToOrder(const ItemSet &items)
@@ -50,6 +64,7 @@ void Selection::setSelection(const ItemSet &items, bool selectMembers)
         for (DesignerItem *item : std::as_const(selected))
             item->setSelected(true);
     }
+    notify();
 }
 
 void Selection::selectItem(DesignerItem *item, bool selectMembers)
@@ -65,6 +80,7 @@ void Selection::mergeIntoSelection(const ItemSet &items, const QRectF &rect)
         item->setSelected(true, rect);
     appendToOrder(items);
     selected.insert(items);
+    notify();
 }
 
 void Selection::removeItemsFromSelection(const ItemSet &items)
@@ -76,4 +92,5 @@ void Selection::removeItemsFromSelection(const ItemSet &items)
     // One pass over the order: removing each id on its own takes time with the square of a
     // large selection (the undo of a paste of thousands).
     order.removeIf([&items](int id) { return items.contains(id); });
+    notify();
 }

@@ -2,6 +2,8 @@
 
 #include <QRectF>
 
+#include <functional>
+
 #include "model/itemset.h"
 
 class DesignerItem;
@@ -35,16 +37,22 @@ public:
     void mergeIntoSelection(const ItemSet &items, const QRectF &rect);
     void removeItemsFromSelection(const ItemSet &items);
     // Empties the selection without deselecting anything: for when its items are about to go.
-    void forget()
-    {
-        selected.clear();
-        order.clear();
-    }
+    void forget();
+
+    // Called after every change of the selection (EditingContext makes a signal of it).
+    void setChangeHandler(std::function<void()> handler) { changed = std::move(handler); }
 
 private:
     // Appends the ids of the items that are not in the order yet.
     void appendToOrder(const ItemSet &items);
 
+    void notify()
+    {
+        if (changed)
+            changed();
+    }
+
     ItemSet selected;
     QList<int> order;
+    std::function<void()> changed;
 };

@@ -30,6 +30,9 @@ public:
     bool canRedo() const { return !redoList.empty(); }
     int undoCount() const { return int(undoList.size()); }
     int redoCount() const { return int(redoList.size()); }
+    // The command that undo() or redo() would take; null when none.
+    const Command *undoCommand() const { return undoList.empty() ? nullptr : undoList.back().get(); }
+    const Command *redoCommand() const { return redoList.empty() ? nullptr : redoList.back().get(); }
     // The action text of the command that undo() or redo() would take; empty when none.
     QString undoText() const { return undoList.empty() ? QString() : undoList.back()->actionText(); }
     QString redoText() const { return redoList.empty() ? QString() : redoList.back()->actionText(); }

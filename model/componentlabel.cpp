@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QPainter>
 #include <QPalette>
@@ -22,6 +23,20 @@ bool endsParagraph(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
 }
+
+// The note's type: a fifth smaller than the name's, never below 6 points.
+QFont noteFont()
+{
+    QFont font;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(qMax(6.0, font.pointSizeF() * 0.8));
+    else
+        font.setPixelSize(qMax(8, qRound(font.pixelSize() * 0.8)));
+    return font;
+}
+
+// A muted ink for the note, so that the name stays what the eye reads first.
+const QColor noteColor(72, 80, 90);
 
 bool needsBidiLayout(const QString &text)
 {
@@ -59,11 +74,23 @@ ComponentLabel::ComponentLabel(QGraphicsItem *parent)
 
 ComponentLabel::~ComponentLabel() = default;
 
+void ComponentLabel::setNote(const QStringList &lines)
+{
+    if (lines == noteLines)
+        return;
+    // A new value often leaves the note as wide as it was: then only the text is repainted.
+    if (boundsWithNote(lines) != boundingRect())
+        prepareGeometryChange();
+    else
+        update();
+    noteLaidOut = false;
+    noteLines = lines;
+}
+
 void ComponentLabel::setText(const QString &text)
 {
     prepareGeometryChange();
-    laidOut = false;
-    paragraphs.clear();
+    nameLaidOut = false;
     delete textItem;
     textItem = nullptr;
 
@@ -92,15 +119,48 @@ void ComponentLabel::setText(const QString &text)
 
 void ComponentLabel::layOut() const
 {
-    if (laidOut)
-        return;
-    laidOut = true;
-    if (textItem) {
-        size = textItem->boundingRect().size();
-        return;
+    if (!nameLaidOut) {
+        nameLaidOut = true;
+        paragraphs.clear();
+        if (textItem) {
+            size = textItem->boundingRect().size();
+        } else {
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layOutName(option);
+        }
+        noteLaidOut = false;
     }
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
+    if (noteLaidOut)
+        return;
+    noteLaidOut = true;
+    bounds = noteBounds(noteLines, &noteWidths);
+}
+
+QRectF ComponentLabel::noteBounds(const QStringList &lines, std::vector<qreal> *widths) const
+{
+    const QSizeF name = nameSize();
+    if (lines.isEmpty())
+        return QRectF(QPointF(0, 0), name);
+    // Plain lines of the program's own words: measured by the font's metrics alone, which
+    // costs far less than a text layout. The note starts where the name's bottom margin would.
+    const QFontMetricsF metrics(noteFont());
+    qreal widest = 0;
+    if (widths)
+        widths->clear();
+    for (const QString &text : lines) {
+        const qreal width = metrics.horizontalAdvance(text);
+        if (widths)
+            widths->push_back(width);
+        widest = qMax(widest, width);
+    }
+    const qreal noteWidth = widest + 2 * margin;
+    const qreal left = qMin(0.0, (name.width() - noteWidth) / 2);
+    return QRectF(left, 0, qMax(name.width(), noteWidth), name.height() + lines.size() * metrics.lineSpacing());
+}
+
+void ComponentLabel::layOutName(const QTextOption &option) const
+{
     const QFont font;
     qreal width = 0;
     qreal y = margin;
@@ -124,24 +184,39 @@ void ComponentLabel::layOut() const
     size = QSizeF(width + 2 * margin, y + margin);
 }
 
+QSizeF ComponentLabel::nameSize() const
+{
+    layOut();
+    return size;
+}
+
 QRectF ComponentLabel::boundingRect() const
 {
     layOut();
-    return QRectF(QPointF(0, 0), size);
+    return bounds;
 }
 
 void ComponentLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     layOut();
-    if (plain.isEmpty())
+    if (plain.isEmpty() && noteLines.isEmpty())
         return;
     // Under the text, and under a right-to-left text's child item too.
-    TextPlate::paint(painter, boundingRect(), TextPlate::Label);
-    if (paragraphs.empty())
-        return;
+    TextPlate::paint(painter, bounds, TextPlate::Label);
     painter->save();
     painter->setPen(QApplication::palette().color(QPalette::Text));
     for (const auto &paragraph : paragraphs)
         paragraph->draw(painter, QPointF(0, 0));
+    if (!noteLines.isEmpty()) {
+        const QFont font = noteFont();
+        const QFontMetricsF metrics(font);
+        painter->setFont(font);
+        painter->setPen(noteColor);
+        qreal top = size.height() - margin;
+        for (int i = 0; i < noteLines.size(); ++i) {
+            painter->drawText(QPointF((size.width() - noteWidths.at(i)) / 2, top + metrics.ascent()), noteLines.at(i));
+            top += metrics.lineSpacing();
+        }
+    }
     painter->restore();
 }

@@ -84,7 +84,8 @@ QGraphicsLineItem *Connection::newSegment()
 
 QPointF Connection::anchor(const DesignerComponent *component)
 {
-    const int width = int(component->boundingRect().width());
+    // The middle of the picture: the note under the name (Show Parameters) does not count.
+    const int width = int(component->layoutWidth());
     return QPointF(component->pos().x() + width / 2, component->pos().y() + component->iconHeight() / 2);
 }
 

@@ -9,6 +9,8 @@
 
 #include "model/componentlabel.h"
 #include "model/numbertext.h"
+#include "model/parameternotes.h"
+#include "model/parametertext.h"
 #include "model/runmessage.h"
 
 DesignerComponent::DesignerComponent(const QPixmap &pixmap, QGraphicsScene *scene, int id)
@@ -31,33 +33,98 @@ void DesignerComponent::setName(const QString &name)
     prepareGeometryChange();
     label->setText(name);
     layOut();
-    if (isSelected()) {
+    refreshMarkers();
+}
+
+void DesignerComponent::rename(const QString &name)
+{
+    // The picture's place in the item moves when the wider of picture and name changes.
+    const qreal pictureLeft = picturePosition().x();
+    setName(name);
+    const qreal shift = picture->x() - pictureLeft;
+    if (shift != 0)
+        moveTo(QPointF(x() - shift, y()));
+}
+
+void DesignerComponent::moveTo(const QPointF &position)
+{
+    setPos(position);
+    Q_EMIT moved();
+}
+
+void DesignerComponent::refreshMarkers()
+{
+    if (!isSelected())
+        return;
+    if (markers.size() != 4) {
         showSelectionMarkers(false);
         showSelectionMarkers(true);
+        return;
     }
+    // The same four markers, moved to the corners: cheaper than new ones in the scene.
+    const QRectF b = boundingRect();
+    const QPointF corners[] = {b.topLeft(), QPointF(b.right() - 3, b.top()), QPointF(b.left(), b.bottom() - 3),
+                               QPointF(b.right() - 3, b.bottom() - 3)};
+    for (int i = 0; i < 4; ++i)
+        markers.at(i)->setRect(QRectF(corners[i], QSizeF(3, 3)));
+}
+
+qreal DesignerComponent::layoutWidth() const
+{
+    return qMax(picture->boundingRect().width(), label->nameSize().width());
+}
+
+QPointF DesignerComponent::picturePosition() const
+{
+    return QPointF((layoutWidth() - picture->boundingRect().width()) / 2, 0);
+}
+
+QPointF DesignerComponent::labelPosition() const
+{
+    const QRectF p = picture->boundingRect();
+    return QPointF((layoutWidth() - label->nameSize().width()) / 2, p.y() + p.height() + 2);
 }
 
 void DesignerComponent::layOut()
 {
-    const QRectF p = picture->boundingRect();
-    const QRectF l = label->boundingRect();
-    const qreal labelTop = p.y() + p.height() + 2;
-    // Whichever of the two is narrower is centred on the wider one.
-    if (p.width() < l.width()) {
-        picture->setPos((l.width() - p.width()) / 2, 0);
-        label->setPos(0, labelTop);
-    } else {
-        label->setPos((p.width() - l.width()) / 2, labelTop);
-        picture->setPos(0, 0);
-    }
+    picture->setPos(picturePosition());
+    label->setPos(labelPosition());
 }
 
+// Computed from where layOut puts picture and label, not from where they are: a component
+// that was never named has not been laid out yet.
 QRectF DesignerComponent::boundingRect() const
 {
-    const QRectF p = picture->boundingRect();
-    QRectF l = label->boundingRect();
-    l.moveTop(p.y() + p.height() + 2);
-    return p.united(l);
+    return picture->boundingRect().translated(picturePosition())
+        | label->boundingRect().translated(labelPosition());
+}
+
+void DesignerComponent::refreshNote()
+{
+    const bool shown = ParameterNotes::shownIn(scene());
+    if (!shown && label->note().isEmpty())
+        return;
+    const QStringList lines = shown ? QStringList{ParameterText::shortLine(this)} : QStringList();
+    if (lines == label->note())
+        return;
+    // A new value often leaves the note as wide as it was, and the component as large.
+    const bool resized = label->boundsWithNote(lines) != label->boundingRect();
+    if (resized)
+        prepareGeometryChange();
+    label->setNote(lines);
+    // A component that was never named was never laid out either.
+    layOut();
+    if (resized)
+        refreshMarkers();
+}
+
+QVariant DesignerComponent::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // A component brought into a scene (drawn, pasted, brought back by undo) shows its values
+    // as that scene does.
+    if (change == ItemSceneHasChanged && scene())
+        refreshNote();
+    return DesignerItem::itemChange(change, value);
 }
 
 void DesignerComponent::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
@@ -137,6 +204,9 @@ void DesignerComponent::copyLookTo(DesignerComponent *clone) const
     clone->setZValue(zValue());
     clone->setVisible(isVisible());
     clone->setName(name());
+    // A clone has no values of its own; it shows the original's.
+    clone->prepareGeometryChange();
+    clone->label->setNote(label->note());
 }
 
 void DesignerComponent::load(const NetworkContent::Component &element)

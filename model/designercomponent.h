@@ -13,7 +13,8 @@ class QGraphicsTextItem;
 
 // A network component: a picture with its name label centred under it, a message a simulation
 // shows above it (until the run's results are cleared), and the red level with which a
-// simulation shows its load.
+// simulation shows its load. The label may also show the component's values in small type
+// (View > Show Parameters, see ParameterNotes).
 class DesignerComponent : public DesignerItem
 {
     Q_OBJECT
@@ -42,7 +43,21 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     QString name() const;
+    // Sets the name where the item stands: the wider of picture and name starts at the item's
+    // position (see layOut), so a name wider than the picture moves the picture within it.
     void setName(const QString &name);
+    // The user's renaming, which never moves the picture in the scene: the label grows or
+    // shrinks on both sides of it. The item's position moves by what the picture moved within
+    // it, and moved() is emitted so that connections follow.
+    void rename(const QString &name);
+    // Places the item exactly there and emits moved(), as moveBy does.
+    void moveTo(const QPointF &position);
+    // The width of the picture and the name laid out together, the note left out: connections
+    // meet the component at the middle of it.
+    qreal layoutWidth() const;
+    // Shows the component's values under its name when its scene shows parameters, and
+    // nothing otherwise; the subclasses call it whenever a value changes.
+    void refreshNote();
     void setMessage(const QString &text);
     int iconHeight() const;
 
@@ -74,13 +89,18 @@ Q_SIGNALS:
 protected:
     // Writes the children that follow x, y and name in the component's element.
     virtual void writeValues(ElementWriter &writer) const = 0;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     // Replaces the picture, announcing the geometry change when its size differs.
     void setPicture(const QPixmap &pixmap);
     // Gives a drag-preview clone this component's position, z-value, visibility and name.
     void copyLookTo(DesignerComponent *clone) const;
 
 private:
+    // The wider of picture and name starts at x = 0, the narrower one is centred on it.
     void layOut();
+    QPointF picturePosition() const;
+    QPointF labelPosition() const;
+    void refreshMarkers();
 
     QGraphicsPixmapItem *picture;
     ComponentLabel *label;

@@ -3,6 +3,13 @@
 GridNode::GridNode(QGraphicsScene *scene, int id)
     : DesignerComponent(sharedPicture(pictureForLevel(0)), scene, id)
 {
+    refreshNote();
+}
+
+void GridNode::setPower(double power)
+{
+    cpuPower = power;
+    refreshNote();
 }
 
 QString GridNode::pictureForLevel(int level)
@@ -31,7 +38,7 @@ DesignerItem *GridNode::clone()
 void GridNode::load(const NetworkContent::Component &element)
 {
     DesignerComponent::load(element);
-    cpuPower = element.power;
+    setPower(element.power);
 }
 
 void GridNode::writeValues(ElementWriter &writer) const

@@ -21,7 +21,8 @@ public:
     void setRedLevel(int level) override;
 
     double power() const { return cpuPower; }
-    void setPower(double power) { cpuPower = power; }
+    // Also updates the note of View > Show Parameters when the scene shows it.
+    void setPower(double power);
 
     // The resource path of the picture shown at a red level: one picture per step of 5,
     // saturating at 100.

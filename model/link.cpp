@@ -3,6 +3,19 @@
 Link::Link(QGraphicsScene *scene, int id)
     : DesignerComponent(sharedPicture(pictureFile()), scene, id)
 {
+    refreshNote();
+}
+
+void Link::setLatency(double latency)
+{
+    linkLatency = latency;
+    refreshNote();
+}
+
+void Link::setBandwidth(double bandwidth)
+{
+    linkBandwidth = bandwidth;
+    refreshNote();
 }
 
 DesignerItem *Link::clone()
@@ -16,7 +29,7 @@ void Link::load(const NetworkContent::Component &element)
 {
     DesignerComponent::load(element);
     linkLatency = element.latency;
-    linkBandwidth = element.bandwidth;
+    setBandwidth(element.bandwidth);
 }
 
 void Link::writeValues(ElementWriter &writer) const

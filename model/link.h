@@ -19,10 +19,11 @@ public:
     // A drag preview: same id, position, z-value, visibility and name; values not copied.
     DesignerItem *clone() override;
 
+    // The setters also update the note of View > Show Parameters when the scene shows it.
     double latency() const { return linkLatency; }
-    void setLatency(double latency) { linkLatency = latency; }
+    void setLatency(double latency);
     double bandwidth() const { return linkBandwidth; }
-    void setBandwidth(double bandwidth) { linkBandwidth = bandwidth; }
+    void setBandwidth(double bandwidth);
 
     static QString pictureFile() { return picturePath(QStringLiteral("link-comp.png")); }
 

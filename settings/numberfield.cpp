@@ -57,7 +57,7 @@ void NumberField::attach(QLineEdit *edit, SimgridUnits::Kind kind, QLabel *unitL
         unitLabel->setText(tr(kindTexts[kind].unit));
 }
 
-NumberField::Problem NumberField::check(const QString &text, double *value, QString *unit) const
+NumberField::Problem NumberField::check(const QString &text, SimgridUnits::Kind kind, double *value, QString *unit)
 {
     const SimgridUnits::Reading reading = SimgridUnits::read(text, kind);
     *unit = reading.unit;
@@ -77,21 +77,26 @@ QValidator::State NumberField::validate(QString &input, int &) const
 {
     double value = 0;
     QString unit;
-    return check(input, &value, &unit) == NoProblem ? Acceptable : Intermediate;
+    return check(input, kind, &value, &unit) == NoProblem ? Acceptable : Intermediate;
 }
 
 bool NumberField::read(const QLineEdit *edit, double *value)
 {
     const auto *field = qobject_cast<const NumberField *>(edit->validator());
-    QString unit;
-    return field && field->check(edit->text(), value, &unit) == NoProblem;
+    return field && read(edit->text(), field->kind, value);
 }
 
-QString NumberField::reason(const QString &text) const
+bool NumberField::read(const QString &text, SimgridUnits::Kind kind, double *value)
+{
+    QString unit;
+    return check(text, kind, value, &unit) == NoProblem;
+}
+
+QString NumberField::refusalReason(const QString &text, SimgridUnits::Kind kind)
 {
     double value = 0;
     QString unit;
-    switch (check(text, &value, &unit)) {
+    switch (check(text, kind, &value, &unit)) {
     case UnknownUnit:
         return tr(kindTexts[kind].unknownUnit).arg(unit);
     case Negative:
@@ -107,9 +112,13 @@ QString NumberField::reason(const QString &text) const
 void NumberField::showRefusal(QWidget *parent, const QLineEdit *edit, const QString &title,
                               const QString &headline)
 {
-    QMessageBox box(QMessageBox::Critical, title, headline, QMessageBox::Ok, parent);
     const auto *field = qobject_cast<const NumberField *>(edit->validator());
-    const QString why = field ? field->reason(edit->text()) : QString();
+    showRefusal(parent, title, headline, field ? refusalReason(edit->text(), field->kind) : QString());
+}
+
+void NumberField::showRefusal(QWidget *parent, const QString &title, const QString &headline, const QString &why)
+{
+    QMessageBox box(QMessageBox::Critical, title, headline, QMessageBox::Ok, parent);
     if (!why.isEmpty()) {
         box.setInformativeText(why);
         // A message box is as wide as its first line, and a reason wrapped to the width of

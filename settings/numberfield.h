@@ -24,11 +24,16 @@ public:
     static void attach(QLineEdit *edit, SimgridUnits::Kind kind, QLabel *unitLabel = nullptr);
     // The value in flops, bytes/s or seconds, when the edit's text is acceptable.
     static bool read(const QLineEdit *edit, double *value);
+    // The same for a text a field of that kind holds.
+    static bool read(const QString &text, SimgridUnits::Kind kind, double *value);
+    // Why a field of that kind refuses the text, for a reason a user can act on (a negative
+    // value, a value below the minimum, a unit that is not SimGrid's); empty for any other.
+    static QString refusalReason(const QString &text, SimgridUnits::Kind kind);
     // A critical message box over parent with the dialog's own title and headline; when the
-    // text was refused for a reason a user can act on (a negative value, a value below the
-    // minimum, a unit that is not SimGrid's), the reason stands below the headline.
+    // text was refused for a reason a user can act on, the reason stands below the headline.
     static void showRefusal(QWidget *parent, const QLineEdit *edit, const QString &title,
                             const QString &headline);
+    static void showRefusal(QWidget *parent, const QString &title, const QString &headline, const QString &reason);
 
     State validate(QString &input, int &pos) const override;
 
@@ -36,8 +41,7 @@ private:
     enum Problem { NoProblem, NotANumber, UnknownUnit, Negative, BelowMinimum };
 
     NumberField(SimgridUnits::Kind kind, QObject *parent);
-    Problem check(const QString &text, double *value, QString *unit) const;
-    QString reason(const QString &text) const;
+    static Problem check(const QString &text, SimgridUnits::Kind kind, double *value, QString *unit);
 
     SimgridUnits::Kind kind;
 };
