@@ -7,7 +7,7 @@ namespace {
 
 // A new name changes the component's width and with it the anchor of its connections; an
 // empty move makes them meet it again.
-void followRename(DesignerComponent *component)
+void followLinkRename(DesignerComponent *component)
 {
     component->moveBy(0, 0);
 }
@@ -30,7 +30,7 @@ void ChangeLinkProperties::redo()
     oldBandwidth = link->bandwidth();
     oldLatency = link->latency();
     link->setName(newName);
-    followRename(link);
+    followLinkRename(link);
     link->setBandwidth(newBandwidth);
     link->setLatency(newLatency);
     done = true;
@@ -39,7 +39,7 @@ void ChangeLinkProperties::redo()
 void ChangeLinkProperties::undo()
 {
     link->setName(oldName);
-    followRename(link);
+    followLinkRename(link);
     link->setBandwidth(oldBandwidth);
     link->setLatency(oldLatency);
     done = false;
