@@ -6,7 +6,7 @@ set -euo pipefail
 TARVELLO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TARVELLO_BUILD=${TARVELLO_BUILD:-$TARVELLO_ROOT/build}
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgraphviz-dev libpython3.11-dev python3 python3-simgrid
+packages=(cmake ninja-build lld g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgraphviz-dev libpython3.11-dev python3 python3-simgrid
           xvfb xauth imagemagick x11-apps fonts-dejavu-core slurm-wlm munge dpkg-dev file)
 
 missing=()
@@ -23,8 +23,13 @@ fi
 
 if [ ! -f "$TARVELLO_BUILD/CMakeCache.txt" ]; then
     launcher=()
-    # ccache, when the developer has it, makes rebuilds in several checkouts cheap.
-    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-    cmake -S "$TARVELLO_ROOT" -B "$TARVELLO_BUILD" -DPython3_EXECUTABLE=/usr/bin/python3 "${launcher[@]}"
+    # ccache, when the developer has it, makes rebuilds in several checkouts cheap. CI builds
+    # once in a fresh clone, where it has nothing to reuse: there the build compiles in unity
+    # batches and against a precompiled header instead, which ccache would defeat.
+    if [ -z "${CI:-}" ] && command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    # Ninja starts a target's sources while the libraries it links are still being built.
+    cmake -G Ninja -S "$TARVELLO_ROOT" -B "$TARVELLO_BUILD" -DPython3_EXECUTABLE=/usr/bin/python3 "${launcher[@]}"
 fi
 cmake --build "$TARVELLO_BUILD" -j "$(nproc)"

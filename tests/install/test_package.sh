@@ -26,11 +26,14 @@ echo "Depends: $depends"
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6xml6 libqt6svg6 libpython3.11 python3 python3-simgrid; do
     if grep -Eq "(^|, )$needed( |,|$)" <<< "$depends"; then pass "depends on $needed"; else fail "no dependency on $needed"; fi
 done
-# Every declared package must be one Debian has, or the package cannot be installed.
+# Every declared package must be one Debian has, or the package cannot be installed. One
+# apt-cache call for all of them: each call reads the whole package list afresh, over a second.
 IFS=',' read -ra declared <<< "$depends"
-for entry in "${declared[@]}"; do
-    name=$(awk '{print $1}' <<< "$entry")
-    if apt-cache show "$name" > /dev/null 2>&1; then pass "Debian has $name"; else fail "Debian has no package $name"; fi
+names=()
+for entry in "${declared[@]}"; do names+=("$(awk '{print $1}' <<< "$entry")"); done
+apt-cache show --no-all-versions "${names[@]}" 2> /dev/null | sed -n 's/^Package: //p' > "$work/known" || true
+for name in "${names[@]}"; do
+    if grep -qxF "$name" "$work/known"; then pass "Debian has $name"; else fail "Debian has no package $name"; fi
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] && pass "version $version" || fail "version is not $version"
 
