@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -25,7 +26,6 @@
 #include "model/parametertext.h"
 #include "model/runmessage.h"
 #include "settings/simgridunits.h"
-#include "simulation/linkloaddisplay.h"
 #include "support/networkbuilder.h"
 
 // A component's values where the drawing shows them: in SimGrid's units in its tool tip and,
@@ -233,18 +233,19 @@ void TstParameterDisplay::toolTipsListTheRoutesTheyAreTold()
 void TstParameterDisplay::toolTipsKeepWhatARunTells()
 {
     auto *link = static_cast<Link *>(component("L1"));
-    auto *mark = new LinkLoadMark(link);
-    LinkLoad::Use use;
-    use.utilisation = 0.5;
-    use.rate = 6.25e7;
-    use.transfers = 1;
-    mark->setUse(use, link->bandwidth());
+    // What a run draws on a link (its load, say) is a marker with a tool tip of its own, a
+    // frame a few units around the picture, behind it.
+    const QGraphicsPixmapItem *picture = link->pictureItem();
+    auto *mark = new QGraphicsRectItem(picture->mapRectToParent(picture->boundingRect()).adjusted(-6, -6, 6, 6), link);
+    mark->setFlag(QGraphicsItem::ItemStacksBehindParent);
+    mark->setData(DesignerItem::MarkerDataKey, true);
+    mark->setToolTip(QStringLiteral("Load: 50 % of 125MBps\n1 transfer"));
     const QStringList lines = toolTipOf("L1");
     QCOMPARE(lines.mid(0, 3), (QStringList{"Link L1", "Bandwidth: 125MBps", "Latency: 100us"}));
     QCOMPARE(lines.mid(3), mark->toolTip().split(QLatin1Char('\n')));
     // Beside the picture, over the mark alone, the mark's own tool tip stays.
-    const QRectF picture = link->pictureItem()->sceneBoundingRect();
-    QCOMPARE(toolTipAt(QPointF(picture.left() - 3, picture.top() + 3)), mark->toolTip().split(QLatin1Char('\n')));
+    const QRectF shown = picture->sceneBoundingRect();
+    QCOMPARE(toolTipAt(QPointF(shown.left() - 3, shown.top() + 3)), mark->toolTip().split(QLatin1Char('\n')));
 
     // A run's message keeps its own tool tip too.
     auto *node = component("B");
