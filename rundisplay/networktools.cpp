@@ -52,7 +52,11 @@ NetworkTools::NetworkTools(EditingContext *document, QTextEdit *output, QGraphic
 {
     // Every edit, undo, redo, save and new or opened network passes here first.
     connect(document, &EditingContext::gesturesInterrupted, this, &NetworkTools::clearMarks);
-    connect(document, &EditingContext::aboutToClear, this, &NetworkTools::clearMarks);
+    // The findings listed name items of the network that goes: their lines select nothing more.
+    connect(document, &EditingContext::aboutToClear, this, [this] {
+        clearMarks();
+        findingItems.clear();
+    });
     output->viewport()->installEventFilter(this);
 }
 

@@ -123,6 +123,14 @@ void TstNetworkCheckWindow::doubleClickShowsTheFinding()
     // The heading and lines of other kinds select nothing.
     QVERIFY(!w.networkTools().showFindingAt(blockOf(output, "Network check:")));
     QCOMPARE(f.selectedIds(), QList<int>{findComponent(w.scene(), "A")->id()});
+
+    // The findings were about that network: once another one takes its place (its items have
+    // the same ids), their lines select nothing of it.
+    w.clearNetwork();
+    buildNetwork(w.scene(), "N A2 1e9; N B2 1e9; N C2 1e9; L L2 1e8 0; C A2 L2; C L2 B2");
+    QVERIFY(!w.networkTools().showFindingAt(powerLine));
+    QVERIFY(!w.networkTools().showFindingAt(pairLine));
+    QCOMPARE(f.selectedIds(), QList<int>());
 }
 
 void TstNetworkCheckWindow::runChecksFirst_data()
