@@ -28,6 +28,7 @@
 #include "model/link.h"
 
 #include "privaterunhome.h"
+#include "threadclock.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ const int dragSteps = 5;
 enum Step { SelectAll, Drag, RecordMove, Undo, Redo, DeleteAll, UndoDelete, StepCount };
 const char *const stepNames[StepCount] = {"select all",  "drag (press and moves)", "record the move (release)",
                                           "undo the move", "redo the move", "delete all", "undo the delete"};
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // Processor time of this thread, the step and the event loop run after it: on a busy machine
 // the time the thread waits while other processes run does not count.

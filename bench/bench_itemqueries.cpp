@@ -20,6 +20,7 @@
 #include "model/link.h"
 
 #include "privaterunhome.h"
+#include "threadclock.h"
 
 namespace {
 
@@ -59,13 +60,6 @@ Network build(int componentCount)
     // The first query builds the scene's index; the timings are of the queries alone.
     ItemQueries::itemsOfType(network.scene.get(), 0, QRectF(0, 0, 1, 1));
     return network;
-}
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // The processor time of this thread, so that the time the thread waits while other processes

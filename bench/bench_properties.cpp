@@ -32,19 +32,13 @@
 #include "model/parameternotes.h"
 
 #include "privaterunhome.h"
+#include "threadclock.h"
 
 namespace {
 
 const double refreshGoal = 50;
 const double editGoal = 3;
 int rounds = 7;
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 // The step and the event loop run after it.
 double timed(const std::function<void()> &step)

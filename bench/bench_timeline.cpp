@@ -25,19 +25,13 @@
 #include "graphs/timelineview.h"
 
 #include "privaterunhome.h"
+#include "threadclock.h"
 
 namespace {
 
 const double goal = 2.4;
 const int workers = 8;
 const QSize pictureSize(1200, 400);
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 double timed(const std::function<void()> &step)
 {

@@ -48,6 +48,19 @@ QString verdictTemplate(const QString &top, const QString &actor, const QString 
         .arg(top, actor.isEmpty() ? QStringLiteral("pass") : actor, main);
 }
 
+// Runs the template in the window; the results question, when the template built graphs, is
+// answered no.
+void runAnsweringNo(RunWindow &f, const QString &script, const QString &deployment)
+{
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    answer.start(50);
+    f.window().run(RunWindow::addTemplate(script), script, deployment);
+}
+
 // The lines after "Running...", with the wall time of the statistics taken out.
 QStringList runLines(QStringList lines)
 {
@@ -86,16 +99,7 @@ void TstBatchRun::sameLinesAsTheWindow()
     setDebugMode(debug);
     const QString scriptPath = RunWindow::examplesDir() + "/" + script;
     const QString deployPath = RunWindow::examplesDir() + "/" + deployment;
-    const QString entry = RunWindow::addTemplate(scriptPath);
-    // The results question, when the template built graphs, is answered no.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::No)->click();
-    });
-    answer.start(50);
-    f.window().run(entry, scriptPath, deployPath);
-    answer.stop();
+    runAnsweringNo(f, scriptPath, deployPath);
 
     QStringList window = f.outputLines();
     const qsizetype running = window.indexOf("Running...");
@@ -174,14 +178,7 @@ void TstBatchRun::sameVerdictAsTheWindow()
     const QString module = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z0-9]+"), "_");
     const QString script = f.writeFile(module + ".py", verdictTemplate(top, actor, main));
     const QString deployment = f.writeFile("one_actor.xml", QLatin1String(oneActor));
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::No)->click();
-    });
-    answer.start(50);
-    f.window().run(RunWindow::addTemplate(script), script, deployment);
-    answer.stop();
+    runAnsweringNo(f, script, deployment);
     const QStringList window = runLines(f.outputLines());
     const QString status = f.window().statusBar()->currentMessage();
 

@@ -46,6 +46,17 @@ private:
 
 namespace {
 
+// The answer to a file dialog that notes the folder it shows, then cancels it.
+ModalScript::Step noteFolderAndCancel(QString *shown)
+{
+    return [shown](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            *shown = dialog->directory().canonicalPath();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    };
+}
+
 // Types name into the file name field and accepts, as the user does; records the folder the
 // dialog showed first.
 ModalScript::Step typeAndAccept(const QString &name, QString *startFolder = nullptr)
@@ -128,12 +139,7 @@ void TstFileDialogs::startFolder()
 
     QString shown;
     ModalScript script;
-    script.then([&shown](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
-            shown = dialog->directory().canonicalPath();
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    });
+    script.then(noteFolderAndCancel(&shown));
     if (command == "save as")
         QVERIFY(!window.fileSaveAs());
     else if (command == "run sweep")
@@ -277,12 +283,7 @@ void TstFileDialogs::resultsStartWhereResultsGo()
         window.fileOpen(makeDocument(current));
     QString shown;
     ModalScript script;
-    script.then([&shown](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
-            shown = dialog->directory().canonicalPath();
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    });
+    script.then(noteFolderAndCancel(&shown));
     saveResult(window, result);
     QCOMPARE(script.seen().size(), 1);
     const QString folder = expected == "~" ? QDir::homePath() : expected.replace("@", dir->path());
@@ -308,12 +309,7 @@ void TstFileDialogs::aSavedResultNamesTheNextFolder()
 
     QString shown;
     ModalScript script;
-    script.then([&shown](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
-            shown = dialog->directory().canonicalPath();
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    });
+    script.then(noteFolderAndCancel(&shown));
     saveResult(window, "graph");
     QCOMPARE(shown, QDir(dir->filePath("out")).canonicalPath());
 }
